@@ -1,0 +1,38 @@
+# Front door. `make run` builds and starts the program; `make test` builds
+# and runs every test. Both install the Debian packages they need first.
+
+BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
+TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev googletest libbenchmark-dev
+
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+WERROR  ?= OFF
+RELEASE := build/release
+TESTING := build/test
+
+.PHONY: all run test build deps test-deps install clean
+
+all: build
+
+deps:
+	@tools/ensure-packages $(BUILD_PACKAGES)
+
+test-deps:
+	@tools/ensure-packages $(TEST_PACKAGES)
+
+build: deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF
+	cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	$(RELEASE)/app/vfocontrol
+
+test: test-deps
+	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF
+	cmake --build $(TESTING) -j $(JOBS)
+	ctest --test-dir $(TESTING) --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(RELEASE) $(if $(PREFIX),--prefix $(PREFIX))
+
+clean:
+	rm -rf build

@@ -1,0 +1,223 @@
+#include "dialog/VfoControlDlg.h"
+
+#include "dialog/FrequencyReadout.h"
+#include "link/SerialLink.h"
+#include "res/Template102.h"
+#include "res/resource.h"
+
+#include <QPainter>
+#include <QStyle>
+
+const std::array<Band, 11> kBands = {{
+    // letter, write button, correction edit, subtract box, fields, calculator references
+    {'A', IDC_WRITE_A, IDC_CORR_A, IDC_SUB_A, &CVfoControlDlg::m_nCorrA, &CVfoControlDlg::m_bSubA, 1500000, 11500000},
+    {'B', IDC_WRITE_B, IDC_CORR_B, IDC_SUB_B, &CVfoControlDlg::m_nCorrB, &CVfoControlDlg::m_bSubB, 3500000, 13500000},
+    {'C', IDC_WRITE_C, IDC_CORR_C, IDC_SUB_C, &CVfoControlDlg::m_nCorrC, &CVfoControlDlg::m_bSubC, 7000000, 7000000},
+    {'D', IDC_WRITE_D, IDC_CORR_D, IDC_SUB_D, &CVfoControlDlg::m_nCorrD, &CVfoControlDlg::m_bSubD, 10000000, 10000000},
+    {'E', IDC_WRITE_E, IDC_CORR_E, IDC_SUB_E, &CVfoControlDlg::m_nCorrE, &CVfoControlDlg::m_bSubE, 14000000, 14000000},
+    {'F', IDC_WRITE_F, IDC_CORR_F, IDC_SUB_F, &CVfoControlDlg::m_nCorrF, &CVfoControlDlg::m_bSubF, 18000000, 18000000},
+    {'G', IDC_WRITE_G, IDC_CORR_G, IDC_SUB_G, &CVfoControlDlg::m_nCorrG, &CVfoControlDlg::m_bSubG, 21000000, 21000000},
+    {'H', IDC_WRITE_H, IDC_CORR_H, IDC_SUB_H, &CVfoControlDlg::m_nCorrH, &CVfoControlDlg::m_bSubH, 24500000, 24500000},
+    {'I', IDC_WRITE_I, IDC_CORR_I, IDC_SUB_I, &CVfoControlDlg::m_nCorrI, &CVfoControlDlg::m_bSubI, 28000000, 28000000},
+    {'J', IDC_WRITE_J, IDC_CORR_J, IDC_SUB_J, &CVfoControlDlg::m_nCorrJ, &CVfoControlDlg::m_bSubJ, 28500000, 28500000},
+    {'K', IDC_WRITE_K, IDC_CORR_K, IDC_SUB_K, &CVfoControlDlg::m_nCorrK, &CVfoControlDlg::m_bSubK, 29100000, 29000000},
+}};
+
+const std::array<Memory, 10> kMemories = {{
+    {IDC_RECALL1 + 0, IDC_FIXED_FREQU1 + 0, IDC_SCAN1 + 0, &CVfoControlDlg::m_FixedFrequ1, &CVfoControlDlg::m_bScan1},
+    {IDC_RECALL1 + 1, IDC_FIXED_FREQU1 + 1, IDC_SCAN1 + 1, &CVfoControlDlg::m_FixedFrequ2, &CVfoControlDlg::m_bScan2},
+    {IDC_RECALL1 + 2, IDC_FIXED_FREQU1 + 2, IDC_SCAN1 + 2, &CVfoControlDlg::m_FixedFrequ3, &CVfoControlDlg::m_bScan3},
+    {IDC_RECALL1 + 3, IDC_FIXED_FREQU1 + 3, IDC_SCAN1 + 3, &CVfoControlDlg::m_FixedFrequ4, &CVfoControlDlg::m_bScan4},
+    {IDC_RECALL1 + 4, IDC_FIXED_FREQU1 + 4, IDC_SCAN1 + 4, &CVfoControlDlg::m_FixedFrequ5, &CVfoControlDlg::m_bScan5},
+    {IDC_RECALL1 + 5, IDC_FIXED_FREQU1 + 5, IDC_SCAN1 + 5, &CVfoControlDlg::m_FixedFrequ6, &CVfoControlDlg::m_bScan6},
+    {IDC_RECALL1 + 6, IDC_FIXED_FREQU1 + 6, IDC_SCAN1 + 6, &CVfoControlDlg::m_FixedFrequ7, &CVfoControlDlg::m_bScan7},
+    {IDC_RECALL1 + 7, IDC_FIXED_FREQU1 + 7, IDC_SCAN1 + 7, &CVfoControlDlg::m_FixedFrequ8, &CVfoControlDlg::m_bScan8},
+    {IDC_RECALL1 + 8, IDC_FIXED_FREQU1 + 8, IDC_SCAN1 + 8, &CVfoControlDlg::m_FixedFrequ9, &CVfoControlDlg::m_bScan9},
+    {IDC_RECALL1 + 9, IDC_FIXED_FREQU1 + 9, IDC_SCAN1 + 9, &CVfoControlDlg::m_FixedFrequ10, &CVfoControlDlg::m_bScan10},
+}};
+
+const Band* FindBand(const QString& bandText) {
+    if (bandText.size() != 1) return nullptr;
+    for (const Band& band : kBands)
+        if (bandText[0] == QLatin1Char(band.letter)) return &band;
+    return nullptr;
+}
+
+namespace {
+
+using Entry = MessageMapEntry<CVfoControlDlg>;
+using D = CVfoControlDlg;
+
+const Entry kMessageMap[] = {
+    Entry::On(Notify::HScroll, IDC_SLIDER, &D::OnHScroll),
+    Entry::On(Notify::Clicked, IDC_STEP_1HZ, &D::OnStep1Hz),
+    Entry::On(Notify::Clicked, IDC_STEP_100HZ, &D::OnStep100Hz),
+    Entry::On(Notify::Clicked, IDC_STEP_500HZ, &D::OnStep500Hz),
+    Entry::On(Notify::Clicked, IDC_STEP_1KHZ, &D::OnStep1kHz),
+    Entry::On(Notify::Clicked, IDC_STEP_25KHZ, &D::OnStep25kHz),
+    Entry::On(Notify::KillFocus, IDC_FREQUENCY, &D::OnKillFocusFrequency),
+    Entry::On(Notify::Clicked, IDC_CONFIRM_FREQUENCY, &D::OnConfirmFrequency),
+    Entry::OnRange(Notify::Clicked, IDC_COM1, IDC_COM4, &D::OnComPort),
+    Entry::On(Notify::Clicked, IDC_SCAN_SELECTION, &D::OnScanSelection),
+    Entry::OnRange(Notify::Clicked, IDC_RECALL1, IDC_RECALL1 + 9, &D::OnRecall),
+    Entry::On(Notify::Clicked, IDC_BAND_DOWN, &D::OnBandDown),
+    Entry::On(Notify::Clicked, IDC_BAND_UP, &D::OnBandUp),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_A, IDC_WRITE_A, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_B, IDC_WRITE_B, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_C, IDC_WRITE_C, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_D, IDC_WRITE_D, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_E, IDC_WRITE_E, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_F, IDC_WRITE_F, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_G, IDC_WRITE_G, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_H, IDC_WRITE_H, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_I, IDC_WRITE_I, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_J, IDC_WRITE_J, &D::OnWriteBand),
+    Entry::OnRange(Notify::Clicked, IDC_WRITE_K, IDC_WRITE_K, &D::OnWriteBand),
+    Entry::On(Notify::Clicked, IDC_SEND_MIN, &D::OnSendMinFreq),
+    Entry::On(Notify::Clicked, IDC_SEND_MAX, &D::OnSendMaxFreq),
+    Entry::On(Notify::Clicked, IDC_SEND_CONFIG, &D::OnSendConfig),
+    Entry::On(Notify::Clicked, IDC_SEND_CLOCK_TRIM, &D::OnSendClockTrim),
+    Entry::On(Notify::Clicked, IDC_CALCULATE, &D::OnCalculate),
+    Entry::On(Notify::Clicked, IDC_READ_VFO, &D::OnReadFromVfo),
+    Entry::On(Notify::Clicked, IDC_STORE_FILE, &D::OnStoreToFile),
+    Entry::On(Notify::Clicked, IDC_READ_FILE, &D::OnReadFromFile),
+};
+
+const char* const kComPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
+
+}  // namespace
+
+CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
+    m_hIcon = QIcon(QStringLiteral(":/icons/vfocontrol.xpm"));
+    // The serial link reports through the dialog's message boxes.
+    SetLinkMessageSink([](const QString& text, const QString& detail) {
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
+    });
+}
+
+CVfoControlDlg::~CVfoControlDlg() = default;
+
+bool CVfoControlDlg::OnNotify(int nID, Notify code) { return DispatchMessageMap(this, kMessageMap, nID, code); }
+
+QWidget* CVfoControlDlg::CreateControl(const DlgItem& item) {
+    // The sunken white frame at the top is the frequency read-out.
+    if (item.kind == DlgKind::Frame) return m_pReadout = new CFrequencyReadout(this);
+    return CDialog::CreateControl(item);
+}
+
+void CVfoControlDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SLIDER, m_Slider);
+    DDX_Text(pDX, IDC_FREQUENCY, m_nFrequency);
+    DDV_MinMaxUInt(pDX, m_nFrequency, 0, kMaxTunedFrequency);
+    DDX_Text(pDX, IDC_FIXED_FREQU1, m_FixedFrequ1);
+    DDV_MinMaxUInt(pDX, m_FixedFrequ1, 0, kMaxTunedFrequency);
+    DDX_Text(pDX, IDC_FIXED_FREQU1 + 9, m_FixedFrequ10);
+    DDV_MinMaxUInt(pDX, m_FixedFrequ10, 0, kMaxTunedFrequency);
+    for (int n = 2; n <= 9; ++n) {
+        UINT& memory = this->*kMemories[n - 1].frequency;
+        DDX_Text(pDX, kMemories[n - 1].editId, memory);
+        DDV_MinMaxUInt(pDX, memory, 0, kMaxTunedFrequency);
+    }
+    DDX_Check(pDX, IDC_SCAN1, m_bScan1);
+    DDX_Check(pDX, IDC_SCAN1 + 9, m_bScan10);
+    for (int n = 2; n <= 9; ++n) DDX_Check(pDX, kMemories[n - 1].scanId, this->*kMemories[n - 1].scan);
+    DDX_Check(pDX, IDC_SCAN_SELECTION, m_bScanSelection);
+    DDX_Text(pDX, IDC_SPEED, m_nSpeed);
+    DDV_MinMaxUInt(pDX, m_nSpeed, 100, 10000);
+    DDX_Check(pDX, IDC_SUB_I, m_bSubI);
+    DDX_Check(pDX, IDC_SUB_J, m_bSubJ);
+    DDX_Check(pDX, IDC_SUB_K, m_bSubK);
+    DDX_Check(pDX, IDC_SUB_G, m_bSubG);
+    DDX_Check(pDX, IDC_SUB_E, m_bSubE);
+    DDX_Check(pDX, IDC_SUB_C, m_bSubC);
+    DDX_Check(pDX, IDC_SUB_B, m_bSubB);
+    const auto correction = [pDX](int id, UINT& value) {
+        DDX_Text(pDX, id, value);
+        DDV_MinMaxUInt(pDX, value, 0, 40000000);
+    };
+    correction(IDC_CORR_I, m_nCorrI);
+    correction(IDC_CORR_J, m_nCorrJ);
+    correction(IDC_CORR_K, m_nCorrK);
+    correction(IDC_CORR_G, m_nCorrG);
+    correction(IDC_CORR_E, m_nCorrE);
+    correction(IDC_CORR_C, m_nCorrC);
+    correction(IDC_CORR_B, m_nCorrB);
+    DDX_Text(pDX, IDC_MIN_FREQ, m_nMinFreq);
+    DDV_MinMaxUInt(pDX, m_nMinFreq, 1, 10000000);
+    DDX_Text(pDX, IDC_MAX_FREQ, m_nMaxFreq);
+    DDV_MinMaxUInt(pDX, m_nMaxFreq, 4000000, kMaxTunedFrequency);
+    DDX_Check(pDX, IDC_SUB_H, m_bSubH);
+    DDX_Check(pDX, IDC_SUB_A, m_bSubA);
+    DDX_Check(pDX, IDC_SUB_F, m_bSubF);
+    DDX_Check(pDX, IDC_SUB_D, m_bSubD);
+    correction(IDC_CORR_H, m_nCorrH);
+    correction(IDC_CORR_A, m_nCorrA);
+    correction(IDC_CORR_F, m_nCorrF);
+    correction(IDC_CORR_D, m_nCorrD);
+    DDX_Check(pDX, IDC_PTT_GND, m_bPttGnd);
+    DDX_Text(pDX, IDC_CLOCK_TRIM, m_byClockTrim);
+    DDV_MinMaxInt(pDX, m_byClockTrim, 0, 255);
+    DDX_Text(pDX, IDC_VFO_7MHZ, m_nVfo7MHz);
+    DDV_MinMaxUInt(pDX, m_nVfo7MHz, 4000000, 9500000);
+    DDX_Check(pDX, IDC_VFO_INVERS, m_bVfoInvers);
+    DDX_Check(pDX, IDC_MODE_TRX_SPLIT, m_bTrxSplit);
+    DDX_Check(pDX, IDC_MODE_TWO_VFO, m_bTwoVfo);
+    DDX_Text(pDX, IDC_BAND, m_strBand);
+}
+
+BOOL CVfoControlDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    // 401 positions; with the 25 kHz step and origin 0 the centre is 5 MHz.
+    m_Slider.SetRange(0, 400, TRUE);
+    m_Slider.SetPos(200);
+    m_Slider.SetTicFreq(20);
+
+    m_nSliderBase = 0;
+    m_bScanSelection = 0;
+    m_nStep = 25000;
+    m_nScanIndex = 1;
+    m_strBand = QStringLiteral("0");
+
+    // On screen only: m_bTwoVfo follows at the next save exchange.
+    CheckDlgButton(IDC_MODE_TWO_VFO, BST_CHECKED);
+    CheckDlgButton(IDC_STEP_25KHZ, BST_CHECKED);
+
+    if (m_nComPort >= 1 && m_nComPort <= 4) {
+        OpenComPort(kComPortNames[m_nComPort - 1]);
+        CheckDlgButton(IDC_COM1 + m_nComPort - 1, BST_CHECKED);
+    }
+    return TRUE;
+}
+
+void CVfoControlDlg::OnPaint() {
+    if (IsIconic()) {
+        QPainter painter(this);
+        const int cxIcon = style()->pixelMetric(QStyle::PM_LargeIconSize);
+        const int cyIcon = cxIcon;
+        const QRect rect = this->rect();
+        const int x = (rect.width() - cxIcon + 1) / 2;
+        const int y = (rect.height() - cyIcon + 1) / 2;
+        m_hIcon.paint(&painter, x, y, cxIcon, cyIcon);
+        return;
+    }
+    ShowFrequency();
+    CDialog::OnPaint();
+}
+
+// The port radios: open the port and remember the choice, whether or not the
+// port opened; the radio checks itself.
+void CVfoControlDlg::OnComPort(int nID) {
+    const int n = nID - IDC_COM1 + 1;
+    OpenComPort(kComPortNames[n - 1]);
+    m_nComPort = n;
+}
+
+void CVfoControlDlg::StopScanning() {
+    KillTimer(kScanTimer);
+    CheckDlgButton(IDC_SCAN_SELECTION, BST_UNCHECKED);
+}

@@ -1,0 +1,457 @@
+#include "framework/Dialog.h"
+
+#include "framework/NumberText.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+const char* const kMsgNotPositiveInteger = "Geben Sie bitte eine positive ganze Zahl ein.";
+const char* const kMsgNotInteger = "Geben Sie bitte eine ganze Zahl ein.";
+const char* const kMsgOutOfRange = "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
+
+namespace {
+
+// An automatic radio button as Windows has it: a click checks it and clears
+// the other radios of its group; a click on a checked radio leaves it checked.
+// Checking it from code touches no other radio.
+class CRadioButton : public QRadioButton {
+public:
+    CRadioButton(const QString& text, std::vector<QAbstractButton*>* group) : QRadioButton(text), m_group(group) {
+        setAutoExclusive(false);
+    }
+
+protected:
+    void nextCheckState() override {
+        for (QAbstractButton* other : *m_group)
+            if (other != this) other->setChecked(false);
+        setChecked(true);
+    }
+
+private:
+    std::vector<QAbstractButton*>* m_group;
+};
+
+bool IsTabStopKind(DlgKind kind) {
+    switch (kind) {
+        case DlgKind::Static:
+        case DlgKind::GroupBox:
+        case DlgKind::Frame:
+        case DlgKind::Icon:
+            return false;
+        default:
+            return true;
+    }
+}
+
+QFont DialogFont(const DlgTemplate& t) {
+    QFont font;
+    // The template's face first, then faces of the same build where it is missing.
+    font.setFamilies({QString::fromLatin1(t.fontFace), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
+    font.setPointSize(t.fontPointSize);
+    return font;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CDialog
+
+CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd) : QDialog(pParentWnd), m_template(dlgTemplate) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromLatin1(m_template.title));
+    setFont(DialogFont(m_template));
+    // The base units of the dialog font, measured as the Windows dialog
+    // manager does: the mean width of the 52 letters, rounded, and the height.
+    const QFontMetrics fm(font());
+    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_baseUnits = QSize((letters / 26 + 1) / 2, fm.height());
+}
+
+CDialog::~CDialog() = default;
+
+QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
+    const auto mapX = [this](int v) { return (v * m_baseUnits.width() + 2) / 4; };
+    const auto mapY = [this](int v) { return (v * m_baseUnits.height() + 4) / 8; };
+    return QRect(mapX(x), mapY(y), mapX(cx), mapY(cy));
+}
+
+QWidget* CDialog::CreateControl(const DlgItem& item) {
+    const QString caption = QString::fromLatin1(item.caption ? item.caption : "");
+    switch (item.kind) {
+        case DlgKind::Static: {
+            auto* label = new QLabel(caption, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            return label;
+        }
+        case DlgKind::GroupBox:
+            return new QGroupBox(caption, this);
+        case DlgKind::Frame: {
+            auto* frame = new QFrame(this);
+            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            frame->setAutoFillBackground(true);
+            QPalette palette = frame->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            frame->setPalette(palette);
+            return frame;
+        }
+        case DlgKind::Icon: {
+            auto* label = new QLabel(this);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            m_iconControls.push_back(label);
+            return label;
+        }
+        case DlgKind::Edit:
+            return new QLineEdit(this);
+        case DlgKind::PushButton: {
+            auto* button = new QPushButton(caption, this);
+            button->setAutoDefault(false);
+            return button;
+        }
+        case DlgKind::CheckBox:
+            return new QCheckBox(caption, this);
+        case DlgKind::PushLikeCheck: {
+            auto* button = new QPushButton(caption, this);
+            button->setCheckable(true);
+            button->setAutoDefault(false);
+            return button;
+        }
+        case DlgKind::Radio: {
+            if ((item.style & DS_GROUP) || m_radioGroups.empty())
+                m_radioGroups.push_back(std::make_unique<std::vector<QAbstractButton*>>());
+            auto* group = m_radioGroups.back().get();
+            auto* radio = new CRadioButton(caption, group);
+            radio->setParent(this);
+            group->push_back(radio);
+            return radio;
+        }
+        case DlgKind::Trackbar: {
+            auto* slider = new QSlider(Qt::Horizontal, this);
+            slider->setTickPosition(QSlider::TicksAbove);
+            return slider;
+        }
+    }
+    return nullptr;
+}
+
+void CDialog::BuildControls() {
+    if (m_bBuilt) return;
+    m_bBuilt = true;
+    setFixedSize(MapDialogRect(0, 0, m_template.cx, m_template.cy).size());
+
+    QWidget* previousTabStop = nullptr;
+    for (std::size_t i = 0; i < m_template.count; ++i) {
+        const DlgItem& item = m_template.items[i];
+        QWidget* w = CreateControl(item);
+        if (w->parentWidget() != this) w->setParent(this);
+        w->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
+        w->setAccessibleName(QString::fromLatin1(item.description ? item.description : (item.caption ? item.caption : "")));
+        const int id = item.id;
+        if (id != IDC_STATIC) {
+            w->setObjectName(QString::number(id));
+            m_controls[id] = w;
+        }
+
+        if (!IsTabStopKind(item.kind)) {
+            w->setFocusPolicy(Qt::NoFocus);
+        } else if (item.style & DS_TABSTOP) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            if (previousTabStop) QWidget::setTabOrder(previousTabStop, w);
+            previousTabStop = w;
+        } else {
+            w->setFocusPolicy(Qt::ClickFocus);
+        }
+
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            connect(button, &QAbstractButton::clicked, this, [this, id] { SendNotify(id, Notify::Clicked); });
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->installEventFilter(this);
+        } else if (auto* slider = qobject_cast<QSlider*>(w)) {
+            connect(slider, &QSlider::actionTriggered, this, [this, id] { SendNotify(id, Notify::HScroll); });
+            connect(slider, &QSlider::sliderReleased, this, [this, id] { SendNotify(id, Notify::HScroll); });
+        }
+        w->show();
+    }
+}
+
+bool CDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // A popup (an edit's context menu) or one of our own message boxes
+        // takes the focus only for a moment; neither counts as leaving the edit.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && !AfxIsMessageBoxOpen()) {
+            bool ok = false;
+            const int id = watched->objectName().toInt(&ok);
+            if (ok) SendNotify(id, Notify::KillFocus);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDialog::SendNotify(int nID, Notify code) {
+    if (m_bEnded) return;
+    if (OnNotify(nID, code)) return;
+    if (code != Notify::Clicked) return;
+    if (nID == IDOK) OnOK();
+    if (nID == IDCANCEL) OnCancel();
+}
+
+void CDialog::Initialize() {
+    BuildControls();
+    if (!OnInitDialog()) return;
+    // TRUE from OnInitDialog: the first tab stop in template order takes the focus.
+    for (std::size_t i = 0; i < m_template.count; ++i) {
+        QWidget* w = GetDlgItem(m_template.items[i].id);
+        if (w && w->focusPolicy() == Qt::StrongFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+BOOL CDialog::Create() {
+    Initialize();
+    show();
+    return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+    Initialize();
+    if (!m_bEnded) exec();
+    return m_nResult;
+}
+
+void CDialog::EndDialog(int nResult) {
+    if (m_bEnded) return;
+    m_bEnded = true;
+    m_nResult = nResult;
+    for (auto& entry : m_timers) entry.second.stop();
+    done(nResult);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return dx.Failed() ? FALSE : TRUE;
+}
+
+QWidget* CDialog::GetDlgItem(int nID) const {
+    const auto it = m_controls.find(nID);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+void CDialog::CheckDlgButton(int nIDButton, UINT nCheck) {
+    QWidget* w = GetDlgItem(nIDButton);
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        box->setCheckState(nCheck == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                       : (nCheck ? Qt::Checked : Qt::Unchecked));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setChecked(nCheck != BST_UNCHECKED);
+    }
+}
+
+UINT CDialog::IsDlgButtonChecked(int nIDButton) const {
+    QWidget* w = GetDlgItem(nIDButton);
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        switch (box->checkState()) {
+            case Qt::Checked:
+                return BST_CHECKED;
+            case Qt::PartiallyChecked:
+                return BST_INDETERMINATE;
+            default:
+                return BST_UNCHECKED;
+        }
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return BST_UNCHECKED;
+}
+
+QString CDialog::GetDlgItemText(int nID) const {
+    QWidget* w = GetDlgItem(nID);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    return {};
+}
+
+void CDialog::SetDlgItemText(int nID, const QString& text) {
+    QWidget* w = GetDlgItem(nID);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
+}
+
+UINT CDialog::SetTimer(UINT nIDEvent, UINT nElapse) {
+    m_timers[nIDEvent].start(static_cast<int>(nElapse), Qt::PreciseTimer, this);
+    return nIDEvent;
+}
+
+BOOL CDialog::KillTimer(UINT nIDEvent) {
+    const auto it = m_timers.find(nIDEvent);
+    if (it == m_timers.end() || !it->second.isActive()) return FALSE;
+    it->second.stop();
+    return TRUE;
+}
+
+bool CDialog::IsTimerRunning(UINT nIDEvent) const {
+    const auto it = m_timers.find(nIDEvent);
+    return it != m_timers.end() && it->second.isActive();
+}
+
+void CDialog::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, timer] : m_timers) {
+        if (timer.timerId() == event->timerId()) {
+            if (!m_bEnded) OnTimer(id);
+            return;
+        }
+    }
+    QDialog::timerEvent(event);
+}
+
+void CDialog::SetIcon(const QIcon& icon, BOOL /*bBigIcon*/) {
+    // Qt keeps one icon set for every size; the static icon controls show it too.
+    setWindowIcon(icon);
+    for (QWidget* w : m_iconControls) static_cast<QLabel*>(w)->setPixmap(icon.pixmap(32, 32));
+}
+
+void CDialog::paintEvent(QPaintEvent*) { OnPaint(); }
+
+void CDialog::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // A focused push button takes Enter itself; anywhere else it is "OK".
+            auto* button = qobject_cast<QPushButton*>(focusWidget());
+            if (button && !button->isCheckable()) {
+                button->click();
+            } else {
+                SendNotify(IDOK, Notify::Clicked);
+            }
+            return;
+        }
+        case Qt::Key_Escape:
+            reject();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void CDialog::reject() { SendNotify(IDCANCEL, Notify::Clicked); }
+
+void CDialog::accept() { SendNotify(IDOK, Notify::Clicked); }
+
+// ---------------------------------------------------------------------------
+// Data exchange
+
+QWidget* CDataExchange::PrepareCtrl(int nIDC) { return m_pDlgWnd->GetDlgItem(nIDC); }
+
+QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
+    m_pLastEdit = qobject_cast<QLineEdit*>(m_pDlgWnd->GetDlgItem(nIDC));
+    return m_pLastEdit;
+}
+
+void CDataExchange::Fail() {
+    m_bFailed = true;
+    if (m_bSaveAndValidate && m_pLastEdit) {
+        m_pLastEdit->setFocus(Qt::OtherFocusReason);
+        m_pLastEdit->selectAll();
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
+    if (pDX->Failed()) return;
+    QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
+    if (!pDX->m_bSaveAndValidate) {
+        edit->setText(QString::number(value));
+        return;
+    }
+    const auto parsed = ParseUnsignedText(edit->text());
+    if (!parsed) {
+        AfxMessageBox(QString::fromLatin1(kMsgNotPositiveInteger));
+        pDX->Fail();
+        return;
+    }
+    value = *parsed;
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
+    if (pDX->Failed()) return;
+    QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
+    if (!pDX->m_bSaveAndValidate) {
+        edit->setText(QString::number(value));
+        return;
+    }
+    const auto parsed = ParseSignedText(edit->text());
+    if (!parsed) {
+        AfxMessageBox(QString::fromLatin1(kMsgNotInteger));
+        pDX->Fail();
+        return;
+    }
+    value = *parsed;
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, QString& value) {
+    if (pDX->Failed()) return;
+    QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        value = edit->text();
+    else
+        edit->setText(value);
+}
+
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
+    if (pDX->Failed()) return;
+    pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate) {
+        value = static_cast<int>(pDX->m_pDlgWnd->IsDlgButtonChecked(nIDC));
+        return;
+    }
+    if (value < 0 || value > 2) value = 0;  // not a check state
+    pDX->m_pDlgWnd->CheckDlgButton(nIDC, static_cast<UINT>(value));
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CSliderCtrl& control) {
+    if (!control.GetSafeSlider()) control.Attach(qobject_cast<QSlider*>(pDX->PrepareCtrl(nIDC)));
+}
+
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
+    if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
+    if (value < minVal || value > maxVal) {
+        AfxMessageBox(QString::fromLatin1(kMsgOutOfRange).arg(minVal).arg(maxVal));
+        pDX->Fail();
+    }
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
+    if (pDX->Failed() || !pDX->m_bSaveAndValidate) return;
+    if (value < minVal || value > maxVal) {
+        AfxMessageBox(QString::fromLatin1(kMsgOutOfRange).arg(minVal).arg(maxVal));
+        pDX->Fail();
+    }
+}

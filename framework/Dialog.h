@@ -1,0 +1,179 @@
+#pragma once
+// A dialog built from a template, on QDialog: controls addressed by ID,
+// notifications routed to member functions through the derived dialog's
+// message map, data exchange between controls and member fields, window
+// timers, and the keyboard rules of Windows dialogs (Enter outside a push
+// button is "OK", Esc and the close box are "Cancel").
+
+#include "framework/Afx.h"
+#include "framework/DialogTemplate.h"
+#include "framework/SliderCtrl.h"
+
+#include <QBasicTimer>
+#include <QDialog>
+#include <QIcon>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDataExchange;
+class QAbstractButton;
+class QLineEdit;
+
+// What a control tells its dialog.
+enum class Notify {
+    Clicked,    // a button, check box or radio button was clicked
+    KillFocus,  // an edit lost the keyboard focus
+    HScroll,    // a horizontal trackbar was moved by the user
+};
+
+// One row of a dialog's message map: a notification of one control, or of a
+// range of controls, bound to a member function. A range handler is told
+// which control notified.
+template <class Dialog>
+struct MessageMapEntry {
+    Notify code;
+    int firstId;
+    int lastId;
+    void (Dialog::*handler)();
+    void (Dialog::*idHandler)(int nID);
+
+    static constexpr MessageMapEntry On(Notify code, int id, void (Dialog::*h)()) { return {code, id, id, h, nullptr}; }
+    static constexpr MessageMapEntry OnRange(Notify code, int first, int last, void (Dialog::*h)(int)) {
+        return {code, first, last, nullptr, h};
+    }
+};
+
+// Calls the handler that map binds to (id, code); false when none is bound.
+template <class Dialog, std::size_t N>
+bool DispatchMessageMap(Dialog* dialog, const MessageMapEntry<Dialog> (&map)[N], int id, Notify code) {
+    for (const auto& entry : map) {
+        if (entry.code != code || id < entry.firstId || id > entry.lastId) continue;
+        if (entry.handler)
+            (dialog->*entry.handler)();
+        else
+            (dialog->*entry.idHandler)(id);
+        return true;
+    }
+    return false;
+}
+
+class CDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // Creates the controls, initialises the dialog and runs it modally.
+    // Returns the code given to EndDialog (IDOK, IDCANCEL).
+    INT_PTR DoModal();
+    // Creates the controls, initialises the dialog and shows it without a
+    // modal loop of its own (for embedding and for tests driving it).
+    BOOL Create();
+    void EndDialog(int nResult);
+    bool IsEnded() const { return m_bEnded; }
+    int GetResult() const { return m_nResult; }
+
+    // TRUE: controls to fields, parsed and range checked; FALSE: fields to
+    // controls. Returns FALSE when a field failed (its message was shown).
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    QWidget* GetDlgItem(int nID) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    QString GetDlgItemText(int nID) const;
+    void SetDlgItemText(int nID, const QString& text);
+
+    // Window timers: ticks arrive at OnTimer(nIDEvent), also while a modal
+    // message box runs its own loop. A timer with the same ID is replaced.
+    UINT SetTimer(UINT nIDEvent, UINT nElapse);
+    BOOL KillTimer(UINT nIDEvent);
+    bool IsTimerRunning(UINT nIDEvent) const;
+
+    BOOL IsIconic() const { return isMinimized(); }
+    void SetIcon(const QIcon& icon, BOOL bBigIcon);
+
+    // Dialog units to pixels, through the dialog font's average character
+    // width (x: width / 4) and height (y: height / 8).
+    QRect MapDialogRect(int x, int y, int cx, int cy) const;
+    QSize BaseUnits() const { return m_baseUnits; }
+
+    // Delivers a notification as if control nID had sent it.
+    void SendNotify(int nID, Notify code);
+
+protected:
+    virtual BOOL OnInitDialog();  // base: load exchange; TRUE puts the focus on the first tab stop
+    virtual void OnOK();          // save exchange; ends with IDOK when it succeeds
+    virtual void OnCancel();      // ends with IDCANCEL, no exchange
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnPaint() {}
+    virtual void OnTimer(UINT /*nIDEvent*/) {}
+    // The derived dialog's message map; false when nothing is bound.
+    virtual bool OnNotify(int /*nID*/, Notify /*code*/) { return false; }
+    // Makes the widget of one template item; a derived dialog may supply its
+    // own widget for an item (a drawn read-out in a frame, say).
+    virtual QWidget* CreateControl(const DlgItem& item);
+
+    // QDialog
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;  // Esc and the close box
+    void accept() override;
+
+private:
+    void BuildControls();
+    void Initialize();
+
+    const DlgTemplate& m_template;
+    QSize m_baseUnits;
+    std::map<int, QWidget*> m_controls;
+    std::vector<std::unique_ptr<std::vector<QAbstractButton*>>> m_radioGroups;
+    std::vector<QWidget*> m_iconControls;
+    std::map<UINT, QBasicTimer> m_timers;
+    bool m_bBuilt = false;
+    bool m_bEnded = false;
+    int m_nResult = 0;
+
+    friend class CDataExchange;
+};
+
+// One pass of data exchange. A failed field ends the pass: the fields before
+// it keep their new values, the fields after it are not touched, and the
+// focus goes to the offending edit with its text selected.
+class CDataExchange {
+public:
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+
+    QWidget* PrepareCtrl(int nIDC);
+    QLineEdit* PrepareEditCtrl(int nIDC);
+    void Fail();
+    bool Failed() const { return m_bFailed; }
+
+    const BOOL m_bSaveAndValidate;
+    CDialog* const m_pDlgWnd;
+
+private:
+    QLineEdit* m_pLastEdit = nullptr;
+    bool m_bFailed = false;
+};
+
+// The exchange functions: unsigned and signed decimal text, free text, check
+// state, and the binding of a control wrapper; DDV_* check a range after the
+// value has been stored in its field.
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, QString& value);
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+void DDX_Control(CDataExchange* pDX, int nIDC, CSliderCtrl& control);
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+
+// The framework's stock texts for a failed exchange; the range text takes the
+// limits as %1 and %2.
+extern const char* const kMsgNotPositiveInteger;
+extern const char* const kMsgNotInteger;
+extern const char* const kMsgOutOfRange;

@@ -1,0 +1,51 @@
+#include "framework/Afx.h"
+#include "framework/WinApp.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+MessageBoxHandler& Handler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+int g_openBoxes = 0;
+
+QMessageBox::Icon IconOf(UINT type) {
+    switch (type & 0xF0u) {
+        case MB_ICONSTOP:
+            return QMessageBox::Critical;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+MessageBoxHandler AfxSetMessageBoxHandler(MessageBoxHandler handler) {
+    MessageBoxHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
+bool AfxIsMessageBoxOpen() { return g_openBoxes > 0; }
+
+int AfxMessageBox(const QString& text, UINT nType, const QString& detail) {
+    const MessageBoxRequest request{QCoreApplication::applicationName(), text, detail, nType};
+    ++g_openBoxes;
+    int result = IDOK;
+    if (Handler()) {
+        result = Handler()(request);
+    } else {
+        QMessageBox box(IconOf(nType), request.caption, text, QMessageBox::Ok, AfxGetMainWnd());
+        box.setTextFormat(Qt::PlainText);
+        if (!detail.isEmpty()) box.setInformativeText(detail);
+        box.exec();
+    }
+    --g_openBoxes;
+    return result;
+}

@@ -1,0 +1,18 @@
+#include "framework/SliderCtrl.h"
+
+#include <QSlider>
+
+void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw) {
+    m_pSlider->setRange(nMin, nMax);
+    if (bRedraw) m_pSlider->update();
+}
+
+// setValue moves the thumb without triggering a slider action, so the dialog
+// hears nothing of it, as with TBM_SETPOS.
+void CSliderCtrl::SetPos(int nPos) { m_pSlider->setValue(nPos); }
+
+// sliderPosition() already holds the new position while actionTriggered is
+// being emitted; value() follows only after the handlers have run.
+int CSliderCtrl::GetPos() const { return m_pSlider->sliderPosition(); }
+
+void CSliderCtrl::SetTicFreq(int nFreq) { m_pSlider->setTickInterval(nFreq); }

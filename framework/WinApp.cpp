@@ -1,0 +1,64 @@
+#include "framework/WinApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <limits>
+
+namespace {
+CWinApp* g_pApp = nullptr;
+
+QString ProfileKey(const char* section, const char* entry) {
+    return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(entry);
+}
+}  // namespace
+
+CWinApp::CWinApp(const char* pszAppName) {
+    if (pszAppName) m_pszAppName = QString::fromLatin1(pszAppName);
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this) g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+QWidget* AfxGetMainWnd() {
+    if (g_pApp && g_pApp->m_pMainWnd) return g_pApp->m_pMainWnd;
+    return QApplication::activeWindow();
+}
+
+void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
+    m_pszRegistryKey = QString::fromLatin1(pszRegistryKey);
+    QCoreApplication::setOrganizationName(m_pszRegistryKey);
+}
+
+UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
+    const QVariant stored = QSettings().value(ProfileKey(pszSection, pszEntry));
+    bool ok = false;
+    const qlonglong value = stored.toLongLong(&ok);
+    // A double word holds -2^31 .. 2^32-1 depending on how it was written.
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<unsigned>::max())
+        return static_cast<UINT>(nDefault);
+    return static_cast<UINT>(value);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
+    QSettings settings;
+    settings.setValue(ProfileKey(pszSection, pszEntry), nValue);
+    settings.sync();
+    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+int AfxWinMain(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp) return 1;
+    if (pApp->m_pszAppName.isEmpty())
+        pApp->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    QCoreApplication::setApplicationName(pApp->m_pszAppName);
+    pApp->InitInstance();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The application object: one global instance, constructed before main runs;
+// AfxWinMain brings up Qt and calls InitInstance, and the process ends when it
+// returns (the program has no message loop besides its modal dialog's).
+
+#include "framework/Afx.h"
+
+#include <QString>
+
+class QWidget;
+
+class CWinApp {
+public:
+    // No name: the application takes its name from the executable's base name.
+    explicit CWinApp(const char* pszAppName = nullptr);
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance() { return FALSE; }
+
+    // Chooses the per-user settings store under the given company key:
+    // HKEY_CURRENT_USER\Software\<key>\<application> on Windows, an INI file
+    // <config home>/<key>/<application>.conf elsewhere.
+    void SetRegistryKey(const char* pszRegistryKey);
+
+    // The stored 32-bit integer, or nDefault when the value is missing or is
+    // not a 32-bit integer.
+    UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
+    // Stores the value, creating keys as needed; a failure is not reported
+    // beyond the result.
+    BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
+
+    // Three-dimensional controls are what every current platform draws.
+    void Enable3dControlsStatic() {}
+
+    QString m_pszAppName;
+    QString m_pszRegistryKey;
+    QWidget* m_pMainWnd = nullptr;
+};
+
+// Runs the application: Qt start-up, application name from argv[0],
+// InitInstance. Returns the process exit code.
+int AfxWinMain(int argc, char* argv[]);

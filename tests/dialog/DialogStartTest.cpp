@@ -1,0 +1,242 @@
+// The dialog as it opens: controls, defaults, the port it opens, the read-out,
+// and how it ends (Exit, Cancel, Enter, Esc, the close box).
+
+#include "dialog/VfoControlDlg.h"
+#include "link/SerialLink.h"
+#include "res/Template102.h"
+#include "res/resource.h"
+#include "tests/support/DialogFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+using DialogStart = DialogTest;
+
+TEST_F(DialogStart, FreshStartShowsTheDesignedDefaults) {
+    OpenDialog(1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(", ").toStdString();
+    EXPECT_TRUE(IsComPortOpen());
+    EXPECT_TRUE(Button(IDC_COM1)->isChecked());
+    EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), "5000000");
+    EXPECT_EQ(Edit(IDC_SPEED)->text(), "2000");
+    EXPECT_EQ(Edit(IDC_MIN_FREQ)->text(), "10000");
+    EXPECT_EQ(Edit(IDC_MAX_FREQ)->text(), "10000000");
+    EXPECT_EQ(Edit(IDC_VFO_7MHZ)->text(), "5500000");
+    EXPECT_EQ(Edit(IDC_BAND)->text(), "0");
+    EXPECT_TRUE(Button(IDC_STEP_25KHZ)->isChecked());
+    EXPECT_TRUE(Button(IDC_MODE_TWO_VFO)->isChecked());
+    EXPECT_FALSE(Button(IDC_MODE_DDS_TRX)->isChecked());
+    EXPECT_TRUE(Button(IDC_VFO_INVERS)->isChecked());
+    EXPECT_FALSE(Button(IDC_SCAN_SELECTION)->isChecked());
+    EXPECT_EQ(Slider()->minimum(), 0);
+    EXPECT_EQ(Slider()->maximum(), 400);
+    EXPECT_EQ(Slider()->value(), 200);
+    EXPECT_EQ(Slider()->tickInterval(), 20);
+    EXPECT_EQ(dlg->m_nStep, 25000);
+    EXPECT_EQ(dlg->m_nScanIndex, 1);
+    // The radio is checked on screen only; the field follows at the next save exchange.
+    EXPECT_EQ(dlg->m_bTwoVfo, 0);
+    EXPECT_EQ(dlg->windowTitle(), "QUERLIN  DDS-VFO Configuration & Control");
+    EXPECT_EQ(QApplication::focusWidget(), Control(IDOK)) << "the first tab stop takes the focus";
+    EXPECT_FALSE(dlg->windowIcon().isNull());
+    // Start-up opens the port and sends nothing.
+    EXPECT_TRUE(NothingMoreSent());
+}
+
+TEST_F(DialogStart, ReadoutShowsTheDdsFrequency) {
+    OpenDialog(1);
+    dlg->repaint();
+    EXPECT_EQ(dlg->ReadoutText(), "   05.000.000 Hz ");
+}
+
+TEST_F(DialogStart, ShowFrequencyClampsOnlyWhileABandIsSelected) {
+    OpenDialog(1);
+    dlg->m_nFrequency = 11000000;  // above the maximum of 10 000 000
+    dlg->ShowFrequency();
+    EXPECT_EQ(dlg->m_nFrequency, 11000000u);
+    EXPECT_EQ(dlg->ReadoutText(), "   11.000.000 Hz ");
+
+    dlg->m_strBand = "E";
+    dlg->m_nCorrE = 9000000;
+    dlg->ShowFrequency();
+    EXPECT_EQ(dlg->m_nFrequency, 10000000u);
+    EXPECT_EQ(dlg->ReadoutText(), "   19.000.000 Hz ");
+    EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), "5000000") << "the clamp leaves the edit alone";
+
+    dlg->m_nFrequency = 100;  // below the minimum of 10 000
+    dlg->m_strBand = "B";
+    dlg->m_bSubB = 1;
+    dlg->m_nCorrB = 13500000;
+    dlg->ShowFrequency();
+    EXPECT_EQ(dlg->m_nFrequency, 10000u);
+    EXPECT_EQ(dlg->ReadoutText(), "   03.490.000 Hz ") << "band B drops its tens-of-megahertz digit";
+}
+
+TEST_F(DialogStart, TextThatNamesNoBandShowsTheDdsFrequencyButStillClamps) {
+    OpenDialog(1);
+    dlg->m_nFrequency = 11000000;
+    dlg->m_strBand = "e";
+    dlg->m_nCorrE = 9000000;
+    dlg->ShowFrequency();
+    EXPECT_EQ(dlg->m_nFrequency, 10000000u);
+    EXPECT_EQ(dlg->ReadoutText(), "   10.000.000 Hz ");
+}
+
+TEST_F(DialogStart, SavedPortOutsideOneToFourOpensNothing) {
+    for (int port : {0, 5}) {
+        OpenDialog(port);
+        for (int id = IDC_COM1; id <= IDC_COM4; ++id) EXPECT_FALSE(Button(id)->isChecked()) << port;
+        EXPECT_FALSE(IsComPortOpen());
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
+}
+
+TEST_F(DialogStart, MissingSavedPortIsReportedAndItsRadioStillChecked) {
+    SetPortDevice("COM3", settings.folder() + "/no-such-device");
+    OpenDialog(3);
+    ASSERT_EQ(messages.texts(), QStringList{"COM Open Error!"});
+    EXPECT_TRUE(messages.requests[0].detail.contains("no-such-device"));
+    EXPECT_EQ(messages.requests[0].caption, "vfocontrol");
+    EXPECT_EQ(messages.requests[0].type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(Button(IDC_COM3)->isChecked());
+    EXPECT_FALSE(IsComPortOpen());
+}
+
+TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
+    OpenDialog(1);
+    SetPortDevice("COM3", settings.folder() + "/no-such-device");
+    Click(IDC_COM3);
+    EXPECT_EQ(messages.texts(), QStringList{"COM Open Error!"});
+    EXPECT_EQ(dlg->m_nComPort, 3);
+    EXPECT_TRUE(Button(IDC_COM3)->isChecked());
+    EXPECT_FALSE(Button(IDC_COM1)->isChecked()) << "the radios form one group";
+    EXPECT_TRUE(IsComPortOpen()) << "the flag stays set once a port has opened";
+
+    // Sends after the failed open go nowhere, without a message.
+    messages.clear();
+    dlg->SendFrequency();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(NothingMoreSent());
+
+    // Back to COM1: the simulator hears the next frame.
+    Click(IDC_COM1);
+    EXPECT_EQ(dlg->m_nComPort, 1);
+    dlg->SendFrequency();
+    EXPECT_EQ(TakeBytes(4), Bytes({0x55, 0x4C, 0x4B, 0x40}));
+}
+
+TEST_F(DialogStart, ClickingTheOpenPortReopensIt) {
+    OpenDialog(1);
+    Click(IDC_COM1);
+    Click(IDC_COM1);
+    EXPECT_TRUE(Button(IDC_COM1)->isChecked()) << "a click on a checked radio leaves it checked";
+    EXPECT_TRUE(messages.texts().isEmpty());
+    dlg->SendFrequency();
+    EXPECT_EQ(TakeBytes(4), Bytes({0x55, 0x4C, 0x4B, 0x40}));
+}
+
+TEST_F(DialogStart, ExitEndsOnlyWhenEveryFieldIsValid) {
+    OpenDialog(1);
+    TypeInto(IDC_SPEED, "99");
+    Click(IDOK);
+    EXPECT_FALSE(dlg->IsEnded());
+    EXPECT_EQ(messages.texts(), QStringList{"Geben Sie bitte eine ganze Zahl zwischen 100 und 10000 ein."});
+
+    TypeInto(IDC_SPEED, "100");
+    Click(IDOK);
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->GetResult(), IDOK);
+    EXPECT_EQ(dlg->m_nSpeed, 100u);
+}
+
+TEST_F(DialogStart, CancelEndsWithoutExchange) {
+    OpenDialog(1);
+    TypeInto(IDC_SPEED, "99");
+    Click(IDCANCEL);
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->GetResult(), IDCANCEL);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(dlg->m_nSpeed, 2000u);
+}
+
+TEST_F(DialogStart, EscapeAndTheCloseBoxCancel) {
+    OpenDialog(1);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->GetResult(), IDCANCEL);
+
+    OpenDialog(1);
+    dlg->close();
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->GetResult(), IDCANCEL);
+}
+
+TEST_F(DialogStart, EnterInAnEditActsAsExit) {
+    OpenDialog(1);
+    TypeInto(IDC_FIXED_FREQU1 + 2, "7050000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->GetResult(), IDOK);
+    EXPECT_EQ(dlg->m_FixedFrequ3, 7050000u);
+}
+
+TEST_F(DialogStart, EnterOnAFocusedPushButtonPressesThatButton) {
+    OpenDialog(1);
+    Control(IDCANCEL)->setFocus();
+    QTest::keyClick(Control(IDCANCEL), Qt::Key_Return);
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->GetResult(), IDCANCEL);
+}
+
+TEST_F(DialogStart, EveryControlIsFoundByItsIdAndHasASpokenName) {
+    OpenDialog(1);
+    const DlgTemplate& t = VfoControlTemplate();
+    for (std::size_t i = 0; i < t.count; ++i) {
+        const DlgItem& item = t.items[i];
+        if (item.id == IDC_STATIC) continue;
+        QWidget* w = dlg->findChild<QWidget*>(QString::number(item.id));
+        ASSERT_NE(w, nullptr) << item.id;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << item.id;
+        EXPECT_TRUE(w->isVisible()) << item.id;
+    }
+}
+
+// Every caption fits its control with the font this machine gives the
+// dialog, and no two controls overlap unless one frames the other.
+TEST_F(DialogStart, LayoutKeepsEveryCaptionReadable) {
+    OpenDialog(1);
+    std::vector<QWidget*> controls;
+    for (QWidget* w : dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QGroupBox*>(w) || (qobject_cast<QFrame*>(w) && !qobject_cast<QLabel*>(w))) continue;
+        controls.push_back(w);
+        EXPECT_TRUE(dlg->rect().contains(w->geometry())) << w->objectName().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height() + 2) << label->text().toStdString();
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << button->text().toStdString();
+        }
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " '" << dlg->GetDlgItemText(controls[i]->objectName().toInt()).toStdString()
+                << "' overlaps " << controls[j]->objectName().toStdString();
+}
+
+TEST_F(DialogStart, ScreenshotOfTheDialog) {
+    OpenDialog(1);
+    const QString path = TestOutputFolder() + "/vfocontrol-dialog.png";
+    ASSERT_TRUE(dlg->grab().save(path)) << path.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+vfo_add_test(dialog_core_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DataExchangeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DialogStartTest.cpp
+  LIBS vfo_dialog_test_support)

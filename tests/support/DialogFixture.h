@@ -1,0 +1,84 @@
+#pragma once
+// The fixture of every dialog test: a private settings store, message boxes
+// recorded instead of shown, and a simulated VFO on a pseudo-terminal that
+// COM1 points at. OpenDialog() brings up the real dialog offscreen, as the
+// program does at start-up, so COM1 is opened on the simulator.
+//
+//   TEST_F(DialogTest, Something) {
+//       OpenDialog();
+//       Click(IDC_BAND_UP);
+//       EXPECT_EQ(TakeBytes(2), Bytes({0x5A, 0}));
+//   }
+
+#include "dialog/VfoControlDlg.h"
+#include "framework/Afx.h"
+#include "sim/PtyVfo.h"
+#include "tests/support/TestSupport.h"
+
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+class QSlider;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Records every message box instead of showing it; each is answered with OK
+// at once. onMessage, when set, runs inside the "box" (as a nested handler would).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    QStringList texts() const;
+    void clear() { requests.clear(); }
+
+    std::vector<MessageBoxRequest> requests;
+    std::function<void(const MessageBoxRequest&)> onMessage;
+
+private:
+    MessageBoxHandler m_previous;
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    DialogTest();
+    ~DialogTest() override;
+
+    // Constructs the dialog with the given port number (as the application
+    // would load it), runs its initialisation and shows it, active.
+    CVfoControlDlg& OpenDialog(int comPort = 1);
+
+    QWidget* Control(int id) const;
+    QLineEdit* Edit(int id) const;
+    QAbstractButton* Button(int id) const;
+    QSlider* Slider() const;
+
+    // A real mouse click on the control (focus moves as with a user's click).
+    void Click(int id);
+    // Gives the edit the focus and replaces its text, as typing would; the
+    // edit keeps the focus.
+    void TypeInto(int id, const QString& text);
+
+    // Waits until the VFO has received n more bytes than were taken so far
+    // and returns exactly those n (fails the test on time-out).
+    Bytes TakeBytes(std::size_t n);
+    // True when no byte beyond those taken arrives while the event loop runs
+    // for waitMs (for "sends nothing").
+    bool NothingMoreSent(int waitMs = 200);
+
+    SettingsSandbox settings;
+    MessageBoxRecorder messages;
+    vfosim::PtyVfo vfo;
+    std::unique_ptr<CVfoControlDlg> dlg;
+
+private:
+    std::size_t m_taken = 0;
+};
