@@ -9,7 +9,7 @@ WERROR  ?= OFF
 RELEASE := build/release
 TESTING := build/test
 
-.PHONY: all run test build deps test-deps install clean
+.PHONY: all run demo test build deps test-deps install clean
 
 all: build
 
@@ -25,6 +25,10 @@ build: deps
 
 run: build
 	$(RELEASE)/app/vfocontrol
+
+# The program against the VFO simulator, no hardware needed.
+demo: build
+	tools/demo $(RELEASE)
 
 test: test-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF

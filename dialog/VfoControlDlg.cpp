@@ -1,6 +1,7 @@
 #include "dialog/VfoControlDlg.h"
 
 #include "dialog/FrequencyReadout.h"
+#include "dialog/PortAssignment.h"
 #include "link/SerialLink.h"
 #include "res/Template102.h"
 #include "res/resource.h"
@@ -191,6 +192,7 @@ BOOL CVfoControlDlg::OnInitDialog() {
         OpenComPort(kComPortNames[m_nComPort - 1]);
         CheckDlgButton(IDC_COM1 + m_nComPort - 1, BST_CHECKED);
     }
+    InstallPortAssignment(*this);
     return TRUE;
 }
 

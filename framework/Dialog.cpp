@@ -60,6 +60,24 @@ QFont DialogFont(const DlgTemplate& t) {
     return font;
 }
 
+// A caption laid out for one line keeps to one line: where this machine's
+// font runs a little wider than the template's, a label, check box or radio
+// button reaches past its rectangle's right end rather than wrapping its text
+// out of sight or cutting it off.
+void FitOneLineCaption(QWidget* w) {
+    int needed = 0;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QFontMetrics fm(label->font());
+        if (label->text().isEmpty() || label->height() >= 2 * fm.height()) return;
+        label->setWordWrap(false);
+        needed = fm.horizontalAdvance(label->text());
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        if (static_cast<QAbstractButton*>(w)->text().isEmpty()) return;
+        needed = w->sizeHint().width();
+    }
+    if (needed > w->width()) w->resize(needed, w->height());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -156,6 +174,7 @@ void CDialog::BuildControls() {
         QWidget* w = CreateControl(item);
         if (w->parentWidget() != this) w->setParent(this);
         w->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
+        FitOneLineCaption(w);
         w->setAccessibleName(QString::fromLatin1(item.description ? item.description : (item.caption ? item.caption : "")));
         const int id = item.id;
         if (id != IDC_STATIC) {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
@@ -123,15 +124,20 @@ TEST_F(Startup, GarbageInTheSettingsFileGivesDefaults) {
 }
 
 TEST_F(Startup, UnreadableOrUnwritableSettingsStillRun) {
-    // The settings file's place is taken by a folder: nothing can be read or written there.
+    // The settings file's place is taken by a folder: nothing can be read or
+    // written there (COM1 is then the default device, whatever it does here).
+    QFile::remove(settings.programSettingsFile());
     ASSERT_TRUE(QDir().mkpath(settings.programSettingsFile()));
     int port = 0;
+    UINT memory1 = 1;
     RunApp([&](CVfoControlDlg& d) {
         port = d.m_nComPort;
+        memory1 = d.m_FixedFrequ1;
         d.SendNotify(IDOK, Notify::Clicked);
     });
     EXPECT_EQ(port, 1);
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(memory1, 0u);
+    EXPECT_TRUE(QFileInfo(settings.programSettingsFile()).isDir());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 
@@ -52,7 +53,7 @@ TEST_F(DataExchange, UnsignedFieldsParseAndCheckTheirRanges) {
         const BOOL ok = dlg->UpdateData(TRUE);
         EXPECT_EQ(ok, c.message.isEmpty() ? TRUE : FALSE);
         EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
-        EXPECT_EQ(dlg->*c.field, c.stored);
+        EXPECT_EQ((*dlg).*c.field, c.stored);
         if (!c.message.isEmpty()) {
             EXPECT_EQ(QApplication::focusWidget(), Edit(c.id)) << "the offending edit takes the focus";
             EXPECT_EQ(Edit(c.id)->selectedText(), Edit(c.id)->text()) << "with all its text selected";

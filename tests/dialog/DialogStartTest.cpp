@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -224,6 +225,8 @@ TEST_F(DialogStart, LayoutKeepsEveryCaptionReadable) {
             EXPECT_LE(label->heightForWidth(label->width()), label->height() + 2) << label->text().toStdString();
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << button->text().toStdString();
+        } else if (auto* box = qobject_cast<QAbstractButton*>(w); box && !box->text().isEmpty()) {
+            EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
         }
     }
     for (std::size_t i = 0; i < controls.size(); ++i)

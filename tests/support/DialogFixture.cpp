@@ -1,6 +1,7 @@
 #include "tests/support/DialogFixture.h"
 
 #include "link/SerialLink.h"
+#include "res/resource.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -40,7 +40,8 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
 }
 
 QString TestOutputFolder() {
-    QString dir = qEnvironmentVariable("VFO_TEST_OUTPUT", QDir::tempPath());
+    // CTest runs each test in its build folder: the files land beside it.
+    const QString dir = QDir::currentPath() + QStringLiteral("/test-output");
     QDir().mkpath(dir);
     return dir;
 }

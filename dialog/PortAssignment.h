@@ -1,0 +1,27 @@
+#pragma once
+// Which device each of the four port radios stands for. Users of USB adapters
+// have /dev/ttyUSB0 or /dev/ttyACM0, not COM1: a right-click on a port radio
+// (or Ctrl+P for the selected one) lists the serial devices present, plus
+// "Other…" for a typed path (a pty, a symlink). The choice is kept in the
+// settings group "Ports", and each radio's tooltip names its device.
+
+#include <QString>
+
+#include <vector>
+
+class CVfoControlDlg;
+
+struct PortChoice {
+    QString device;  // what is stored: the stable /dev/serial/by-id path where one exists
+    QString label;   // what the menu shows
+};
+
+// The serial devices present now, most useful first.
+std::vector<PortChoice> AvailablePortChoices();
+
+// Sets up the context menus, the shortcut and the tooltips of the port radios.
+void InstallPortAssignment(CVfoControlDlg& dlg);
+
+// Makes COMn stand for device; when COMn is the selected port, it is opened
+// again as a click on its radio does.
+void AssignPortDevice(CVfoControlDlg& dlg, int n, const QString& device);

@@ -1,0 +1,12 @@
+# The frequency read-out: its text (pure, no Qt) and the widget that draws it.
+# Included by dialog/CMakeLists.txt (and by the read-out tests when built
+# before it), hence the paths relative to this file.
+add_library(vfo_readout STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.h
+  ${CMAKE_CURRENT_LIST_DIR}/FrequencyReadout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrequencyReadout.h
+)
+target_include_directories(vfo_readout PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(vfo_readout PUBLIC Qt6::Widgets)
+set_target_properties(vfo_readout PROPERTIES AUTOMOC ON)

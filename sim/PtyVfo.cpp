@@ -1,0 +1,417 @@
+#include "sim/PtyVfo.h"
+
+#include "sim/DescribeFrame.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace vfosim {
+
+namespace {
+
+// Upper bound of one wait of the serving loop; the wake pipe makes stopping
+// prompt anyway, this only limits the damage of a missed wake-up.
+constexpr std::chrono::milliseconds kPollCap{100};
+constexpr std::size_t kReadChunk = 256;
+
+std::uint32_t NextPseudoRandom(std::uint32_t& state) {  // xorshift32
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+std::system_error SystemError(const char* what) {
+    return std::system_error(errno, std::generic_category(), what);
+}
+
+void SetFlags(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) throw SystemError("fcntl(O_NONBLOCK)");
+    if (fcntl(fd, F_SETFD, FD_CLOEXEC) < 0) throw SystemError("fcntl(FD_CLOEXEC)");
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+bool IsOurLink(const std::string& link, const std::string& target) {
+    std::array<char, 4096> buffer{};
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size() - 1);
+    return length > 0 && std::string(buffer.data(), static_cast<std::size_t>(length)) == target;
+}
+
+}  // namespace
+
+EepromImage GarbageFor(const EepromImage& image) {
+    EepromImage garbage{};
+    std::uint32_t state = 0x9E3779B9u;
+    for (std::uint8_t& byte : garbage) {
+        byte = static_cast<std::uint8_t>(NextPseudoRandom(state) >> 24);
+    }
+    if (garbage == image) garbage[0] = static_cast<std::uint8_t>(~garbage[0]);
+    return garbage;
+}
+
+PtyVfo::PtyVfo(const EepromImage& image) : m_model(image) {
+    try {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0) throw SystemError("posix_openpt");
+        if (::grantpt(m_master) != 0) throw SystemError("grantpt");
+        if (::unlockpt(m_master) != 0) throw SystemError("unlockpt");
+        std::array<char, 256> name{};
+        if (::ptsname_r(m_master, name.data(), name.size()) != 0) throw SystemError("ptsname_r");
+        m_slavePath = name.data();
+        SetFlags(m_master);
+
+        // Our own slave descriptor: while it is open the master never reads a
+        // hang-up, however often the program closes its side.
+        m_ownSlave = ::open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_ownSlave < 0) throw SystemError("open pty slave");
+        // Raw, so nothing is echoed back to the program or translated on the
+        // way. The program sets its own line settings when it opens the port.
+        termios tio{};
+        if (::tcgetattr(m_ownSlave, &tio) != 0) throw SystemError("tcgetattr");
+        ::cfmakeraw(&tio);
+        ::cfsetispeed(&tio, B57600);
+        ::cfsetospeed(&tio, B57600);
+        if (::tcsetattr(m_ownSlave, TCSANOW, &tio) != 0) throw SystemError("tcsetattr");
+
+        int wake[2];
+        if (::pipe(wake) != 0) throw SystemError("pipe");
+        m_wakeRead = wake[0];
+        m_wakeWrite = wake[1];
+        SetFlags(m_wakeRead);
+        SetFlags(m_wakeWrite);
+    } catch (...) {
+        CloseDevice();
+        CloseFd(m_wakeRead);
+        CloseFd(m_wakeWrite);
+        throw;
+    }
+    m_thread = std::thread(&PtyVfo::Serve, this);
+}
+
+PtyVfo::~PtyVfo() {
+    StopServing();
+    CloseDevice();
+    CloseFd(m_wakeRead);
+    CloseFd(m_wakeWrite);
+    if (!m_linkPath.empty() && IsOurLink(m_linkPath, m_slavePath)) ::unlink(m_linkPath.c_str());
+}
+
+bool PtyVfo::MakeLink(const std::string& path, std::string* error) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            if (error) *error = path + " exists and is not a symbolic link";
+            return false;
+        }
+        ::unlink(path.c_str());
+    }
+    if (::symlink(m_slavePath.c_str(), path.c_str()) != 0) {
+        if (error) *error = "cannot link " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_linkPath = path;
+    return true;
+}
+
+std::string PtyVfo::LinkPath() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_linkPath;
+}
+
+void PtyVfo::SetReplyMode(ReplyMode mode, std::size_t shortCount) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_replyMode = mode;
+    m_shortCount = shortCount;
+}
+
+void PtyVfo::SetPaced(bool paced) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paced = paced;
+}
+
+void PtyVfo::Chatter(std::size_t count) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_hungUp) return;
+        std::vector<std::uint8_t> bytes(count);
+        for (std::uint8_t& byte : bytes) {
+            byte = static_cast<std::uint8_t>(NextPseudoRandom(m_chatterState) >> 24);
+        }
+        QueueLocked(bytes);
+    }
+    Wake();
+}
+
+void PtyVfo::HangUp() {
+    StopServing();
+    CloseDevice();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hungUp = true;
+        m_outgoing.clear();
+    }
+    m_changed.notify_all();
+}
+
+bool PtyVfo::IsHungUp() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_hungUp;
+}
+
+void PtyVfo::SetImage(const EepromImage& image) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_model.SetImage(image);
+}
+
+void PtyVfo::SetFrameListener(FrameListener listener) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listener = std::move(listener);
+}
+
+VfoModel PtyVfo::Model() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_model;
+}
+
+EepromImage PtyVfo::Image() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_model.Image();
+}
+
+std::optional<std::uint32_t> PtyVfo::Frequency() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_model.Frequency();
+}
+
+std::optional<std::uint8_t> PtyVfo::BandByte() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_model.BandByte();
+}
+
+std::vector<std::uint8_t> PtyVfo::ReceivedBytes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+std::vector<Frame> PtyVfo::Frames() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_frames;
+}
+
+std::vector<std::uint8_t> PtyVfo::SentBytes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sent;
+}
+
+void PtyVfo::ClearRecords() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_received.clear();
+    m_frames.clear();
+    m_sent.clear();
+}
+
+bool PtyVfo::WaitFor(const std::function<bool()>& reached, std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, timeout, [&] { return reached() || m_hungUp; });
+    return reached();
+}
+
+bool PtyVfo::WaitForBytes(std::size_t n, std::chrono::milliseconds timeout) const {
+    return WaitFor([&] { return m_received.size() >= n; }, timeout);
+}
+
+bool PtyVfo::WaitForFrames(std::size_t n, std::chrono::milliseconds timeout) const {
+    return WaitFor([&] { return m_frames.size() >= n; }, timeout);
+}
+
+bool PtyVfo::WaitForSent(std::size_t n, std::chrono::milliseconds timeout) const {
+    return WaitFor([&] { return m_sent.size() >= n; }, timeout);
+}
+
+void PtyVfo::Wake() {
+    const std::uint8_t byte = 1;
+    if (m_wakeWrite >= 0) {
+        // A full pipe already holds a wake-up; nothing is lost.
+        [[maybe_unused]] const ssize_t written = ::write(m_wakeWrite, &byte, 1);
+    }
+}
+
+void PtyVfo::StopServing() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    Wake();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void PtyVfo::CloseDevice() {
+    // Only called while the serving thread is not running.
+    CloseFd(m_master);
+    CloseFd(m_ownSlave);
+}
+
+ReadAnswer PtyVfo::QueueAnswerLocked(const std::vector<std::uint8_t>& image) {
+    std::vector<std::uint8_t> answer;
+    switch (m_replyMode) {
+        case ReplyMode::kNormal:
+            answer = image;
+            break;
+        case ReplyMode::kShort:
+            answer.assign(image.begin(),
+                          image.begin() + static_cast<std::ptrdiff_t>(std::min(m_shortCount, image.size())));
+            break;
+        case ReplyMode::kSilent:
+            break;
+        case ReplyMode::kGarbage: {
+            const EepromImage garbage = GarbageFor(m_model.Image());
+            answer.assign(garbage.begin(), garbage.end());
+            break;
+        }
+    }
+    QueueLocked(answer);
+    return ReadAnswer{answer.size(), m_replyMode == ReplyMode::kGarbage, m_paced};
+}
+
+void PtyVfo::QueueLocked(const std::vector<std::uint8_t>& bytes) {
+    const Clock::time_point now = Clock::now();
+    if (!m_paced) {
+        for (std::uint8_t byte : bytes) {
+            m_outgoing.push_back({byte, now});
+        }
+        return;
+    }
+    // A paced burst follows whatever is still on its way, as on a real line.
+    const Clock::time_point start = (!m_outgoing.empty() && m_lastDue > now) ? m_lastDue : now;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        m_outgoing.push_back({bytes[k], start + PacedArrival(k)});
+    }
+    if (!bytes.empty()) m_lastDue = m_outgoing.back().due;
+}
+
+void PtyVfo::SendDueLocked() {
+    if (m_master < 0) return;
+    const Clock::time_point now = Clock::now();
+    std::vector<std::uint8_t> due;
+    for (const Outgoing& out : m_outgoing) {
+        if (out.due > now) break;
+        due.push_back(out.byte);
+    }
+    if (due.empty()) return;
+    const ssize_t written = ::write(m_master, due.data(), due.size());
+    if (written < 0) {
+        m_writeBlocked = errno == EAGAIN || errno == EWOULDBLOCK;
+        if (!m_writeBlocked) m_outgoing.clear();  // the line is broken; what is queued is lost
+        return;
+    }
+    const auto count = static_cast<std::size_t>(written);
+    m_writeBlocked = count < due.size();
+    m_sent.insert(m_sent.end(), due.begin(), due.begin() + static_cast<std::ptrdiff_t>(count));
+    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void PtyVfo::HandleInput(const std::uint8_t* bytes, std::size_t count) {
+    std::vector<Event> events;
+    FrameListener listener;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.insert(m_received.end(), bytes, bytes + count);
+        for (Frame& frame : m_splitter.Feed(bytes, count)) {
+            const FrameOutcome outcome = m_model.Apply(frame);
+            ReadAnswer answer;
+            if (outcome.effect == FrameEffect::kMemoryRead) answer = QueueAnswerLocked(outcome.answer);
+            std::string text = DescribeFrame(frame, answer);
+            events.push_back({std::move(frame), outcome.effect, std::move(text)});
+        }
+        // An unpaced answer is on the line before its frame shows up in the
+        // recordings, so a test that waited for the frame can read it at once.
+        SendDueLocked();
+        for (const Event& event : events) {
+            m_frames.push_back(event.frame);
+        }
+        listener = m_listener;
+    }
+    m_changed.notify_all();
+    if (listener) {
+        for (const Event& event : events) {
+            listener(event.frame, event.effect, event.text);
+        }
+    }
+}
+
+void PtyVfo::Serve() {
+    bool masterUsable = true;
+    for (;;) {
+        bool wantWrite = false;
+        std::chrono::nanoseconds wait = kPollCap;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stop) return;
+            if (!m_outgoing.empty()) {
+                if (m_writeBlocked) {
+                    wantWrite = true;
+                } else {
+                    wait = std::clamp<std::chrono::nanoseconds>(m_outgoing.front().due - Clock::now(),
+                                                                std::chrono::nanoseconds::zero(), kPollCap);
+                }
+            }
+        }
+
+        // A negative descriptor is skipped by ppoll: a broken master is not watched at all.
+        pollfd fds[2] = {
+            {m_wakeRead, POLLIN, 0},
+            {masterUsable ? m_master : -1, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0}};
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+        const timespec timeout{static_cast<time_t>(seconds.count()),
+                               static_cast<long>((wait - seconds).count())};
+        // ppoll, not poll: a paced byte is due every 174 us, finer than poll's milliseconds.
+        const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+        if (ready < 0 && errno != EINTR) return;
+
+        if (ready > 0 && (fds[0].revents & POLLIN)) {
+            std::array<std::uint8_t, 64> drain{};
+            while (::read(m_wakeRead, drain.data(), drain.size()) > 0) {
+            }
+        }
+        if (ready > 0 && (fds[1].revents & POLLIN)) {
+            std::array<std::uint8_t, kReadChunk> buffer{};
+            const ssize_t got = ::read(m_master, buffer.data(), buffer.size());
+            if (got > 0) {
+                HandleInput(buffer.data(), static_cast<std::size_t>(got));
+            } else if (got < 0 && errno != EAGAIN && errno != EINTR) {
+                masterUsable = false;  // cannot happen while we hold a slave; do not spin if it does
+            }
+        } else if (ready > 0 && (fds[1].revents & (POLLHUP | POLLERR))) {
+            masterUsable = false;
+        }
+        if (ready > 0 && (fds[1].revents & POLLOUT)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_writeBlocked = false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const std::size_t before = m_sent.size();
+            SendDueLocked();
+            if (m_sent.size() == before) continue;
+        }
+        m_changed.notify_all();
+    }
+}
+
+}  // namespace vfosim

@@ -1,0 +1,260 @@
+// The frequency read-out: its text against the odd cases, then the
+// widget once (kept text, no repaint for an unchanged text, colour and place).
+
+#include "dialog/FrequencyReadout.h"
+#include "dialog/ReadoutText.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Text
+
+struct ReadoutCase {
+    const char* what;
+    std::uint32_t frequency;
+    std::uint32_t correction;
+    bool subtract;
+    bool bandAOrB;
+    const char* readout;
+};
+
+// Band "0" is frequency + 0, added: ShowFrequency takes v = m_nFrequency.
+constexpr ReadoutCase kReadoutCases[] = {
+    {"band 0 at 5 000 000", 5000000, 0, false, false, "   05.000.000 Hz "},
+    {"band 0 at 0", 0, 0, false, false, "   00.000.000 Hz "},
+    {"band 0 at 12 000 000", 12000000, 0, false, false, "   12.000.000 Hz "},
+    {"band 0 at 1 Hz", 1, 0, false, false, "   00.000.001 Hz "},
+    {"band E adds", 5200000, 9000000, false, false, "   14.200.000 Hz "},
+    {"band B subtracts", 5400000, 9000000, true, true, "   03.600.000 Hz "},
+    {"band A forces tens of MHz to 0", 5000000, 6830000, false, true, "   01.830.000 Hz "},
+    {"band B forces tens of MHz to 0", 1170000, 13000000, true, true, "   01.830.000 Hz "},
+    {"band C keeps tens of MHz", 5000000, 6830000, false, false, "   11.830.000 Hz "},
+    {"v = 99 999 999, the top of the normal range", 99999999, 0, false, false, "   99.999.999 Hz "},
+    // t = "99750000": eight characters, so the read-out stops where t[8] would go.
+    {"negative v gives short text", 250000, 0, true, false, "   97.500.00"},
+    {"negative v on band A or B", 250000, 0, true, true, "   07.500.00"},
+    {"v = -1", 1, 0, true, false, "   99.999.99"},
+    {"v = -100 000 000: t = \"0\"", 100000000, 0, true, false, "   "},
+    {"v = -100 000 000 on band A: t too short for the forced 0", 100000000, 0, true, true, "   "},
+    {"v = -99 999 995: t = \"5\"", 99999995, 0, true, false, "   "},
+    {"v = -99 999 955: t = \"45\"", 99999955, 0, true, false, "   5"},
+    {"v = -99 999 655: t = \"345\", ends on the dot", 99999655, 0, true, false, "   45."},
+    {"v = -100 000 001: t = \"-1\"", 100000001, 0, true, false, "   1"},
+    {"v = -200 000 000: t = \"-100000000\"", 200000000, 0, true, false, "   10.000.000 Hz "},
+    {"v = 100 000 000 shows its last eight digits", 100000000, 0, false, false, "   00.000.000 Hz "},
+    {"v = 123 456 789 shows its last eight digits", 100000000, 23456789, false, false, "   23.456.789 Hz "},
+    {"v = 899 999 999 shows its last eight digits", 899999999, 0, false, false, "   99.999.999 Hz "},
+    // 2 047 483 647 + 10^8 = 2^31 - 1, the largest text that stays positive.
+    {"v = 2 047 483 647", 2047483647u, 0, false, false, "   14.748.364 Hz "},
+    // One more and the sum wraps to -2^31: t = "-2147483648".
+    {"v = 2 047 483 648 wraps negative", 2047483648u, 0, false, false, "   21.474.836 Hz "},
+    {"correction wraps past 2^32", 5000000, 4294967295u, false, false, "   04.999.999 Hz "},
+};
+
+TEST(ReadoutText, TableOfEdgeCases) {
+    for (const auto& c : kReadoutCases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t shown = ShownFrequency(c.frequency, c.correction, c.subtract);
+        EXPECT_EQ(FormatReadout(shown, c.bandAOrB), c.readout);
+    }
+}
+
+TEST(ReadoutText, ShownFrequencyWrapsBothWays) {
+    EXPECT_EQ(ShownFrequency(5200000, 9000000, false), 14200000u);
+    EXPECT_EQ(ShownFrequency(5400000, 9000000, true), 3600000u);
+    EXPECT_EQ(ShownFrequency(250000, 0, true), static_cast<std::uint32_t>(-250000));
+    EXPECT_EQ(ShownFrequency(1, 0xffffffffu, false), 0u);
+}
+
+TEST(ReadoutText, ValuesAboveTheNormalRangeShowTheirLastEightDigits) {
+    for (std::uint32_t v = 100000000u; v <= 899999999u; v += 12345679u) {
+        SCOPED_TRACE(v);
+        const std::string d = std::to_string(100000000u + v % 100000000u);  // "1" + eight digits
+        const std::string expected =
+            "   " + d.substr(1, 2) + "." + d.substr(3, 3) + "." + d.substr(6, 3) + " Hz ";
+        EXPECT_EQ(FormatReadout(v, false), expected);
+    }
+    EXPECT_EQ(FormatReadout(899999999u, false), "   99.999.999 Hz ");
+}
+
+TEST(ReadoutText, NormalRangeIsSeventeenCharacters) {
+    for (const std::uint32_t v : {0u, 7u, 1830000u, 11830000u, 12000000u, 99999999u}) {
+        SCOPED_TRACE(v);
+        const std::string readout = FormatReadout(v, false);
+        ASSERT_EQ(readout.size(), 17u);
+        EXPECT_EQ(readout.substr(0, 3), "   ");
+        EXPECT_EQ(readout.substr(13), " Hz ");
+        EXPECT_EQ(readout[5], '.');
+        EXPECT_EQ(readout[9], '.');
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Widget
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+// Stands in for the dialog: its paint handler hands the read-out its text, as
+// OnPaint does through ShowFrequency.
+class Host : public QWidget {
+public:
+    Host() {
+        resize(560, 120);
+        // Template item 13, 4, 223 x 34 DLU at base units 6 x 13.
+        readout.setGeometry(20, 7, 334, 55);
+        sentinel.setGeometry(400, 80, 40, 20);
+    }
+    QString text;
+    CFrequencyReadout readout{this};
+    QWidget sentinel{this};  // repainted to learn that a paint cycle has passed
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override { readout.SetText(text); }
+};
+
+// Lets one paint cycle of the host's window pass: repaints the sentinel, which
+// shares the window's backing store with the read-out, and waits for it. Any
+// repaint the read-out had scheduled is done by then.
+void LetPaintCyclePass(Host& host, PaintCounter& sentinelPaints) {
+    const int before = sentinelPaints.count;
+    host.sentinel.update();
+    ASSERT_TRUE(WaitUntil([&] { return sentinelPaints.count > before; }));
+}
+
+TEST(FrequencyReadout, KeepsTextAndRepaintsOnlyOnChange) {
+    Host host;
+    PaintCounter readoutPaints(&host.readout);
+    PaintCounter sentinelPaints(&host.sentinel);
+    host.text = QStringLiteral("   05.000.000 Hz ");
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(WaitUntil([&] { return readoutPaints.count > 0; }));
+
+    EXPECT_EQ(host.readout.Text(), host.text);
+    EXPECT_EQ(host.readout.accessibleName(), QStringLiteral("Frequency read-out"));
+    EXPECT_EQ(host.readout.accessibleDescription(), host.text);
+    EXPECT_TRUE(host.readout.testAttribute(Qt::WA_OpaquePaintEvent));
+
+    // The host's paint hands over the same text again: no paint follows, and
+    // none after the next cycle either (painting does not feed itself).
+    LetPaintCyclePass(host, sentinelPaints);
+    LetPaintCyclePass(host, sentinelPaints);
+    const int settled = readoutPaints.count;
+    host.readout.SetText(host.text);
+    LetPaintCyclePass(host, sentinelPaints);
+    LetPaintCyclePass(host, sentinelPaints);
+    EXPECT_EQ(readoutPaints.count, settled);
+
+    // A new text is kept and painted.
+    host.text = QStringLiteral("   14.200.000 Hz ");
+    host.readout.SetText(host.text);
+    EXPECT_EQ(host.readout.Text(), host.text);
+    EXPECT_EQ(host.readout.accessibleDescription(), host.text);
+    ASSERT_TRUE(WaitUntil([&] { return readoutPaints.count > settled; }));
+    const int repainted = readoutPaints.count;
+    LetPaintCyclePass(host, sentinelPaints);
+    LetPaintCyclePass(host, sentinelPaints);
+    EXPECT_EQ(readoutPaints.count, repainted);
+}
+
+TEST(FrequencyReadout, FontHasFiftyPixelCell) {
+    const QFont font = CFrequencyReadout::ReadoutFont();
+    EXPECT_EQ(font.family(), QGuiApplication::font().family());
+    EXPECT_EQ(QFontMetrics(font).height(), CFrequencyReadout::kCellHeight)
+        << "pixel size " << font.pixelSize() << " in " << font.family().toStdString();
+}
+
+TEST(FrequencyReadout, CondensesTextOnlyWhereItWouldLeaveTheFrame) {
+    CFrequencyReadout readout;
+    readout.SetText(QStringLiteral("   05.000.000 Hz "));
+    const QFontMetrics plain(CFrequencyReadout::ReadoutFont());
+    const int textWidth = plain.horizontalAdvance(readout.Text());
+
+    // Wide enough: the plain font.
+    readout.setGeometry(20, 7, 22 - 20 + textWidth + 2 + 10, 55);
+    EXPECT_EQ(readout.TextFont(), CFrequencyReadout::ReadoutFont());
+
+    // Too narrow: condensed until the text ends inside the frame, same cell.
+    readout.setGeometry(20, 7, 22 - 20 + textWidth * 3 / 4, 55);
+    const QFont condensed = readout.TextFont();
+    const QFontMetrics metrics(condensed);
+    EXPECT_EQ(metrics.height(), CFrequencyReadout::kCellHeight);
+    EXPECT_LE(22 + metrics.horizontalAdvance(readout.Text()), readout.geometry().right() + 1 - 2);
+    EXPECT_GT(metrics.horizontalAdvance(readout.Text()), textWidth * 3 / 4 - 2 - 30)
+        << "condensed far more than needed";
+}
+
+TEST(FrequencyReadout, PaintsBlueTextAtDialogPosition) {
+    Host host;
+    host.text = QStringLiteral("   05.000.000 Hz ");
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QImage image = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), host.size());
+    image.save(TestOutputFolder() + QStringLiteral("/readout.png"));
+    ASSERT_EQ(host.readout.Text(), host.text);  // grabbing painted the host first
+
+    const QRect frame = host.readout.geometry();
+    const QRect inside = frame.marginsRemoved(QMargins(2, 2, 2, 2));
+    const QRgb blue = qRgb(0, 3, 193);
+    QRect blueBox;
+    int bluePixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != blue) continue;
+            ++bluePixels;
+            blueBox |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_GT(bluePixels, 200);
+    EXPECT_TRUE(inside.contains(blueBox)) << "blue pixels outside the frame's inside";
+    // The text cell's top-left is at (22, 9) in the host, so the glyphs' ink
+    // lies where the font puts it below that point (the blue core of an
+    // anti-aliased glyph may miss its outermost pixels).
+    const QFontMetrics painted(host.readout.TextFont());
+    EXPECT_EQ(painted.height(), CFrequencyReadout::kCellHeight);
+    const QString blanks = QStringLiteral("   ");
+    ASSERT_TRUE(host.text.startsWith(blanks));
+    const QRect ink = painted.tightBoundingRect(host.text.trimmed())
+                          .translated(22 + painted.horizontalAdvance(blanks), 9 + painted.ascent()) &
+                      inside;
+    EXPECT_NEAR(blueBox.left(), ink.left(), 2);
+    EXPECT_NEAR(blueBox.top(), ink.top(), 2);
+    EXPECT_NEAR(blueBox.right(), ink.right(), 2);
+    EXPECT_NEAR(blueBox.bottom(), ink.bottom(), 2);
+    EXPECT_GE(blueBox.top(), 9);
+    EXPECT_LT(blueBox.bottom(), 9 + CFrequencyReadout::kCellHeight);
+    // The whole text is inside, condensed if need be: the "z" ends within two
+    // blanks of the frame's inner edge.
+    EXPECT_GE(blueBox.right(), inside.right() - 2 * painted.horizontalAdvance(QLatin1Char(' ')));
+
+    // The frame's inside is white where no text is, and the frame itself is
+    // drawn (its sunken edge is darker than white).
+    EXPECT_EQ(image.pixel(inside.right() - 1, inside.bottom() - 1), qRgb(255, 255, 255));
+    EXPECT_NE(image.pixel(frame.left(), frame.top()), qRgb(255, 255, 255));
+}
+
+}  // namespace
