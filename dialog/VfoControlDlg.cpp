@@ -184,8 +184,11 @@ BOOL CVfoControlDlg::OnInitDialog() {
     m_nScanIndex = 1;
     m_strBand = QStringLiteral("0");
 
-    // On screen only: m_bTwoVfo follows at the next save exchange.
+    // "2 VFOs A/B Mode" is the mode at start. Its field is set with the radio:
+    // were it left at 0 until some save exchange, the first load exchange
+    // (a slider move, UP, DOWN) would clear the radio and leave no mode shown.
     CheckDlgButton(IDC_MODE_TWO_VFO, BST_CHECKED);
+    m_bTwoVfo = 1;
     CheckDlgButton(IDC_STEP_25KHZ, BST_CHECKED);
 
     if (m_nComPort >= 1 && m_nComPort <= 4) {

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include <algorithm>
+
 const char* const kMsgNotPositiveInteger = "Geben Sie bitte eine positive ganze Zahl ein.";
 const char* const kMsgNotInteger = "Geben Sie bitte eine ganze Zahl ein.";
 const char* const kMsgOutOfRange = "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
@@ -326,7 +328,11 @@ void CDialog::SetDlgItemText(int nID, const QString& text) {
 }
 
 UINT CDialog::SetTimer(UINT nIDEvent, UINT nElapse) {
-    m_timers[nIDEvent].start(static_cast<int>(nElapse), Qt::PreciseTimer, this);
+    // As on Windows, a period below 10 ms is raised to 10 ms and a huge one
+    // capped, so a timer never fires on every pass of the event loop.
+    constexpr UINT kMinimum = 10, kMaximum = 0x7FFFFFFF;
+    const UINT period = std::clamp(nElapse, kMinimum, kMaximum);
+    m_timers[nIDEvent].start(static_cast<int>(period), Qt::PreciseTimer, this);
     return nIDEvent;
 }
 

@@ -2,8 +2,12 @@
 
 #include <QSlider>
 
+#include <algorithm>
+
 void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw) {
     m_pSlider->setRange(nMin, nMax);
+    // A trackbar pages by a fifth of its range.
+    m_pSlider->setPageStep(std::max(1, (nMax - nMin) / 5));
     if (bRedraw) m_pSlider->update();
 }
 

@@ -45,8 +45,10 @@ TEST_F(DialogStart, FreshStartShowsTheDesignedDefaults) {
     EXPECT_EQ(Slider()->tickInterval(), 20);
     EXPECT_EQ(dlg->m_nStep, 25000);
     EXPECT_EQ(dlg->m_nScanIndex, 1);
-    // The radio is checked on screen only; the field follows at the next save exchange.
-    EXPECT_EQ(dlg->m_bTwoVfo, 0);
+    EXPECT_EQ(dlg->m_bTwoVfo, 1);
+    // A load exchange before any save exchange keeps the mode on screen.
+    dlg->UpdateData(FALSE);
+    EXPECT_TRUE(Button(IDC_MODE_TWO_VFO)->isChecked());
     EXPECT_EQ(dlg->windowTitle(), "QUERLIN  DDS-VFO Configuration & Control");
     EXPECT_EQ(QApplication::focusWidget(), Control(IDOK)) << "the first tab stop takes the focus";
     EXPECT_FALSE(dlg->windowIcon().isNull());

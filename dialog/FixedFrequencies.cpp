@@ -1,0 +1,73 @@
+// The ten fixed frequencies: recall one with its radio button, or let the
+// scanning timer step through those whose scan box is ticked.
+
+#include "dialog/VfoControlDlg.h"
+#include "link/SerialLink.h"
+#include "res/resource.h"
+
+#include <array>
+
+namespace {
+
+constexpr int kMemoryCount = static_cast<int>(std::tuple_size<decltype(kMemories)>::value);
+
+// m_nScanIndex after a tick that found no included memory up to the last one.
+constexpr int kScanRanPastLast = 0;
+
+}  // namespace
+
+void CVfoControlDlg::OnScanSelection() {
+    if (!IsComPortOpen()) {
+        CheckDlgButton(IDC_SCAN_SELECTION, BST_UNCHECKED);
+        UpdateData(TRUE);
+        AfxMessageBox(QStringLiteral("Please select COM Port"));
+        return;
+    }
+    // The button has toggled itself; the exchange tells which way. Nothing
+    // goes out now: the first memory follows one period later. Starting again
+    // while running replaces the timer, with the speed just read.
+    UpdateData(TRUE);
+    if (m_bScanSelection)
+        SetTimer(kScanTimer, m_nSpeed);
+    else
+        KillTimer(kScanTimer);
+}
+
+void CVfoControlDlg::OnRecall(int nID) {
+    for (const Memory& memory : kMemories) {
+        if (memory.radioId != nID) continue;
+        StopScanning();
+        // Takes over what was typed into the memory edits. The scan position
+        // stays, so a scan started again goes on after the memory it sent last.
+        UpdateData(TRUE);
+        m_nFrequency = this->*memory.frequency;
+        ShowFrequency();
+        SendFrequency();
+        return;
+    }
+}
+
+// One tick of the scanning timer (the only timer, so its ID is not checked).
+// It runs no exchange: it scans the memories and scan boxes as the last
+// exchange of any handler left them.
+void CVfoControlDlg::OnTimer(UINT nIDEvent) {
+    // After the last memory comes the first (and a position that is no
+    // memory at all starts there too).
+    if (++m_nScanIndex > kMemoryCount || m_nScanIndex < 1) m_nScanIndex = 1;
+
+    // One forward pass: skip memories that are not included, but never wrap
+    // round to memory 1 within a tick. Running past the last one leaves an
+    // idle tick, and the next tick starts again at memory 1.
+    for (int n = 1; n <= kMemoryCount; ++n) {
+        if (m_nScanIndex == n && !(this->*kMemories[n - 1].scan))
+            m_nScanIndex = n < kMemoryCount ? n + 1 : kScanRanPastLast;
+    }
+
+    if (m_nScanIndex != kScanRanPastLast) {
+        m_nFrequency = this->*kMemories[m_nScanIndex - 1].frequency;
+        // Drawn first: the read-out shows the memory even when it is refused.
+        ShowFrequency();
+        SendFrequency();
+    }
+    CDialog::OnTimer(nIDEvent);
+}

@@ -1,0 +1,131 @@
+// Tuning by hand: the slider in the chosen step, the typed frequency, and
+// SendFrequency, the one place the DDS frequency goes out to the VFO.
+
+#include "dialog/VfoControlDlg.h"
+#include "link/SerialLink.h"
+#include "link/VfoCommands.h"
+#include "res/resource.h"
+
+#include <array>
+
+namespace {
+
+// A fine step puts the thumb here and the current frequency under it, so the
+// slider's 401 positions reach 200 steps either side.
+constexpr int kSliderCentre = 200;
+
+struct TuningStep {
+    int radioId;
+    UINT hertz;    // frequency change per slider position
+    bool centred;  // false: an absolute scale from 0 Hz that leaves the thumb where it is
+};
+
+constexpr std::array<TuningStep, 5> kTuningSteps = {{
+    {IDC_STEP_1HZ, 1, true},
+    {IDC_STEP_100HZ, 100, true},
+    {IDC_STEP_500HZ, 500, true},
+    {IDC_STEP_1KHZ, 1000, true},
+    {IDC_STEP_25KHZ, 25000, false},
+}};
+
+// The step radio radioId was clicked. Works on the frequency as it stands: no
+// exchange, no redraw, nothing sent.
+void SelectStep(CVfoControlDlg& dlg, int radioId) {
+    for (const TuningStep& step : kTuningSteps) {
+        if (step.radioId != radioId) continue;
+        dlg.m_nStep = static_cast<int>(step.hertz);
+        if (!step.centred) {
+            dlg.m_nSliderBase = 0;
+            return;
+        }
+        // Below 200 steps above 0 Hz the origin goes negative: the difference
+        // is taken modulo 2^32 and read back as a signed number.
+        dlg.m_nSliderBase = static_cast<int>(dlg.m_nFrequency - kSliderCentre * step.hertz);
+        dlg.m_Slider.SetPos(kSliderCentre);
+        return;
+    }
+}
+
+// The set-frequency frame: 24 bits, high byte first. Every frequency we send
+// is at most 12 MHz, so the top byte never has to go out.
+void SendSetFrequency(UINT frequency) {
+    SendByte(kCmdSetFrequency);
+    SendByte(ByteOf(frequency, 2));
+    SendByte(ByteOf(frequency, 1));
+    SendByte(ByteOf(frequency, 0));
+}
+
+}  // namespace
+
+void CVfoControlDlg::OnHScroll() {
+    // The field as the last exchange left it: a scan started with the button.
+    if (m_bScanSelection) {
+        m_bScanSelection = 0;
+        StopScanning();
+    }
+
+    // Wraps modulo 2^32 on purpose: a position below 0 Hz comes out as a huge
+    // unsigned number and so lands on the cap like anything above 12 MHz.
+    const UINT position = static_cast<UINT>(m_Slider.GetPos());
+    const UINT frequency = position * static_cast<UINT>(m_nStep) + static_cast<UINT>(m_nSliderBase);
+    m_nFrequency = frequency > kMaxTunedFrequency ? kMaxTunedFrequency : frequency;
+
+    // The edit shows the slider's value; the band clamp in ShowFrequency
+    // applies only to what is drawn and sent.
+    UpdateData(FALSE);
+    ShowFrequency();
+    SendFrequency();
+}
+
+void CVfoControlDlg::OnStep1Hz() {
+    SelectStep(*this, IDC_STEP_1HZ);
+}
+
+void CVfoControlDlg::OnStep100Hz() {
+    SelectStep(*this, IDC_STEP_100HZ);
+}
+
+void CVfoControlDlg::OnStep500Hz() {
+    SelectStep(*this, IDC_STEP_500HZ);
+}
+
+void CVfoControlDlg::OnStep1kHz() {
+    SelectStep(*this, IDC_STEP_1KHZ);
+}
+
+void CVfoControlDlg::OnStep25kHz() {
+    SelectStep(*this, IDC_STEP_25KHZ);
+}
+
+void CVfoControlDlg::OnKillFocusFrequency() {
+    StopScanning();
+    // A refused field has had its message; go on with the fields as they
+    // stand (a typed value out of range is already in m_nFrequency).
+    UpdateData(TRUE);
+    ShowFrequency();
+    SendFrequency();
+}
+
+void CVfoControlDlg::SendFrequency() {
+    if (m_nFrequency > kMaxTunedFrequency) {
+        // Stop the scan before the box opens, so no tick runs under it.
+        StopScanning();
+        UpdateData(TRUE);
+        AfxMessageBox(QStringLiteral("Incorrect Frequency!"));
+        return;
+    }
+    SendSetFrequency(m_nFrequency);
+}
+
+// Command 1002: no control of the dialog carries it. Unlike SendFrequency it
+// refuses 12 MHz itself, sends the field before any band clamp and draws last.
+void CVfoControlDlg::OnConfirmFrequency() {
+    StopScanning();
+    UpdateData(TRUE);
+    if (m_nFrequency >= kMaxTunedFrequency) {
+        AfxMessageBox(QStringLiteral("Invalid frequeny"));  // spelled as the panel has always shown it
+        return;
+    }
+    SendSetFrequency(m_nFrequency);
+    ShowFrequency();
+}

@@ -1,0 +1,34 @@
+// "Read from VFO": fetch the 64-byte EEPROM image and show it. The port is
+// opened anew first, which gives the read fresh queues.
+
+#include "dialog/VfoControlDlg.h"
+
+#include "dialog/VfoLayouts.h"
+#include "link/SerialLink.h"
+#include "link/VfoCommands.h"
+
+#include <QByteArray>
+
+static_assert(kRxBlockSize == kImageLength && kImageLength == kRecordLength,
+              "the memory-read reply is one whole EEPROM image");
+
+void CVfoControlDlg::OnReadFromVfo() {
+    UpdateData(TRUE);  // result ignored: a bad value elsewhere does not stop the read
+
+    if (m_nComPort >= 1 && m_nComPort <= 4) {
+        const QByteArray name = QByteArrayLiteral("COM") + QByteArray::number(m_nComPort);
+        OpenComPort(name.constData());
+    }
+    SendByte(kCmdMemoryRead);
+    int received = 0;
+    const VfoRecord& image = ReceiveBlock(&received);
+
+    // The link has told the user about a short or missing reply. Only a whole
+    // image is shown: a part of one, padded with whatever an earlier read left
+    // in the buffer, would overwrite the user's values with nonsense.
+    if (received == kImageLength) ReadRecord(kEepromImageLayout, image, *this);
+
+    // Split and two-VFO mode are not in the image; they keep what the
+    // exchange above took in.
+    UpdateData(FALSE);
+}

@@ -1,0 +1,501 @@
+// "Store to File" and "Read from File": the 64-byte ".vfo" file, the file
+// dialogs (through their seam, and once for real), and failed saves and reads.
+
+#include "dialog/VfoControlDlg.h"
+#include "framework/FileDialog.h"
+#include "res/resource.h"
+#include "tests/support/DialogFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <unistd.h>
+#include <array>
+#include <csignal>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr char kFixtureDir[] = VFO_FIXTURE_DIR;
+const QString kFilter = QStringLiteral("DDS VFO Files (*.vfo)");
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+QByteArray Fixture(const char* name) {
+    const QByteArray bytes =
+        Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
+    EXPECT_EQ(bytes.size(), 64) << "fixture " << name;
+    return bytes;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The 24 fields of the file.
+struct TableFields {
+    std::array<UINT, 11> corr{};  // A..K
+    std::array<int, 11> sub{};
+    UINT minFreq = 0;
+    UINT maxFreq = 0;
+
+    bool operator==(const TableFields& o) const {
+        return corr == o.corr && sub == o.sub && minFreq == o.minFreq && maxFreq == o.maxFreq;
+    }
+};
+
+void PrintTo(const TableFields& f, std::ostream* os) {
+    for (std::size_t i = 0; i < f.corr.size(); ++i)
+        *os << static_cast<char>('A' + i) << '=' << f.corr[i] << (f.sub[i] ? "-" : "+") << ' ';
+    *os << "min=" << f.minFreq << " max=" << f.maxFreq;
+}
+
+// A freshly opened dialog; tests/fixtures/default.vfo holds it.
+const TableFields kDefaults{{}, {}, 10000, 10000000};
+// tests/fixtures/varied.vfo holds these.
+const TableFields kVaried{
+    {1000000, 2345678, 3456789, 12, 40000000, 16777216, 0, 7000000, 23500000, 33554431, 39999999},
+    {1, 0, 1, 1, 0, 0, 0, 1, 0, 0, 1},
+    4660,
+    12000000};
+
+// Answers every file dialog in place of the window and keeps what was asked.
+class FileDialogStub {
+public:
+    FileDialogStub() {
+        m_previous = AfxSetFileDialogHandler([this](const FileDialogRequest& request) {
+            requests.push_back(request);
+            return reply;
+        });
+    }
+    ~FileDialogStub() { AfxSetFileDialogHandler(std::move(m_previous)); }
+    FileDialogStub(const FileDialogStub&) = delete;
+    FileDialogStub& operator=(const FileDialogStub&) = delete;
+
+    void Choose(const QString& path) { reply = {IDOK, path}; }
+    void Cancel() { reply = {IDCANCEL, {}}; }
+
+    FileDialogReply reply;
+    std::vector<FileDialogRequest> requests;
+
+private:
+    FileDialogHandler m_previous;
+};
+
+class DataFileTest : public DialogTest {
+protected:
+    QString PathIn(const QString& name) const { return dir.filePath(name); }
+
+    TableFields Fields() const {
+        TableFields f;
+        for (const Band& band : kBands) {
+            const auto i = static_cast<std::size_t>(BandIndex(band));
+            f.corr[i] = dlg.get()->*band.corr;
+            f.sub[i] = dlg.get()->*band.sub;
+        }
+        f.minFreq = dlg->m_nMinFreq;
+        f.maxFreq = dlg->m_nMaxFreq;
+        return f;
+    }
+
+    TableFields Shown() const {
+        TableFields f;
+        for (const Band& band : kBands) {
+            const auto i = static_cast<std::size_t>(BandIndex(band));
+            f.corr[i] = Edit(band.corrId)->text().toUInt();
+            f.sub[i] = Button(band.subId)->isChecked() ? 1 : 0;
+        }
+        f.minFreq = Edit(IDC_MIN_FREQ)->text().toUInt();
+        f.maxFreq = Edit(IDC_MAX_FREQ)->text().toUInt();
+        return f;
+    }
+
+    // Fields only: "Read from File" takes nothing from the controls.
+    void SetFields(const TableFields& f) {
+        for (const Band& band : kBands) {
+            const auto i = static_cast<std::size_t>(BandIndex(band));
+            dlg.get()->*band.corr = f.corr[i];
+            dlg.get()->*band.sub = f.sub[i];
+        }
+        dlg->m_nMinFreq = f.minFreq;
+        dlg->m_nMaxFreq = f.maxFreq;
+    }
+
+    // As a user would: typing and ticking.
+    void Enter(const TableFields& f) {
+        for (const Band& band : kBands) {
+            const auto i = static_cast<std::size_t>(BandIndex(band));
+            TypeInto(band.corrId, QString::number(f.corr[i]));
+            if (Button(band.subId)->isChecked() != (f.sub[i] != 0)) Click(band.subId);
+        }
+        TypeInto(IDC_MIN_FREQ, QString::number(f.minFreq));
+        TypeInto(IDC_MAX_FREQ, QString::number(f.maxFreq));
+    }
+
+    void ExpectOneFileError(const QString& path) {
+        ASSERT_EQ(messages.requests.size(), 1u) << messages.texts().join('\n').toStdString();
+        const MessageBoxRequest& box = messages.requests.front();
+        EXPECT_NE(box.type & MB_ICONSTOP, 0u);
+        EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(path))) << box.text.toStdString();
+        EXPECT_FALSE(box.detail.isEmpty()) << "the reason";
+    }
+
+    QTemporaryDir dir;
+    FileDialogStub files;
+};
+
+struct StoreCase {
+    const char* name;
+    bool typed;  // enter the values, or store a fresh dialog as it is
+    TableFields fields;
+    const char* fixture;
+};
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataFileStoreTest : public DataFileTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(DataFileStoreTest, WritesTheFixtureByteForByte) {
+    OpenDialog();
+    if (GetParam().typed) Enter(GetParam().fields);
+    messages.clear();
+    files.Choose(PathIn("out.vfo"));
+
+    Click(IDC_STORE_FILE);
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(Contents(PathIn("out.vfo")).toHex(' '), Fixture(GetParam().fixture).toHex(' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DataFileStoreTest,
+                         ::testing::Values(StoreCase{"FreshDialog", false, kDefaults, "default.vfo"},
+                                           StoreCase{"Varied", true, kVaried, "varied.vfo"}),
+                         [](const ::testing::TestParamInfo<StoreCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(DataFileTest, ReadingAFixtureShowsItsTable) {
+    OpenDialog();
+    messages.clear();
+    files.Choose(QString::fromLatin1(kFixtureDir) + QStringLiteral("/varied.vfo"));
+
+    Click(IDC_READ_FILE);
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(Fields(), kVaried);
+    EXPECT_EQ(Shown(), kVaried);
+}
+
+// The file holds only the band table and the limits: PTT, clock trim, mode and
+// the calculator's inputs keep what they hold at the time of reading.
+TEST_F(DataFileTest, StoreThenReadGivesTheTableBackAndNothingElse) {
+    const TableFields stored{
+        {0, 40000000, 1, 256, 65536, 9999999, 12345678, 28000000, 28500000, 29100000, 5500000},
+        {0, 1, 0, 0, 1, 1, 1, 0, 1, 1, 0},
+        10000000,
+        4000000};
+    OpenDialog();
+    Enter(stored);
+    files.Choose(PathIn("round.vfo"));
+    Click(IDC_STORE_FILE);
+    SetFields(kDefaults);
+    dlg->m_bPttGnd = 1;
+    dlg->m_byClockTrim = 99;
+    dlg->m_bTrxSplit = 1;
+    dlg->m_bTwoVfo = 0;
+    dlg->m_nVfo7MHz = 8000000;
+    dlg->m_bVfoInvers = 0;
+    messages.clear();
+
+    Click(IDC_READ_FILE);
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(Fields(), stored);
+    EXPECT_EQ(Shown(), stored);
+    EXPECT_EQ(dlg->m_bPttGnd, 1);
+    EXPECT_EQ(dlg->m_byClockTrim, 99);
+    EXPECT_EQ(dlg->m_bTrxSplit, 1);
+    EXPECT_EQ(dlg->m_bTwoVfo, 0);
+    EXPECT_EQ(dlg->m_nVfo7MHz, 8000000u);
+    EXPECT_EQ(dlg->m_bVfoInvers, 0);
+    EXPECT_TRUE(Button(IDC_MODE_TRX_SPLIT)->isChecked());
+    EXPECT_EQ(Edit(IDC_CLOCK_TRIM)->text(), "99");
+}
+
+struct VariantCase {
+    const char* name;
+    std::vector<std::pair<int, char>> patches;  // offset, byte
+    int tail;                                   // bytes appended after the 64
+    int band;                                   // whose subtract flag the patch sets, or -1
+    int subtract;
+};
+
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataFileVariantTest : public DataFileTest, public ::testing::WithParamInterface<VariantCase> {};
+
+TEST_P(DataFileVariantTest, ReadsFlagsByBitZeroAndOnlyTheFirst64Bytes) {
+    const VariantCase& c = GetParam();
+    QByteArray bytes = Fixture("varied.vfo");
+    for (const auto& [offset, value] : c.patches)
+        bytes[offset] = value;
+    bytes.append(c.tail, '\xFF');
+    ASSERT_TRUE(WriteFile(PathIn("variant.vfo"), bytes));
+    TableFields expected = kVaried;
+    if (c.band >= 0) expected.sub[static_cast<std::size_t>(c.band)] = c.subtract;
+    OpenDialog();
+    messages.clear();
+    files.Choose(PathIn("variant.vfo"));
+
+    Click(IDC_READ_FILE);
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(Fields(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DataFileVariantTest,
+                         ::testing::Values(VariantCase{"FlagByte2_BandA_Adds", {{44, 2}}, 0, 0, 0},
+                                           VariantCase{"FlagByte3_BandB_Subtracts", {{45, 3}}, 0, 1, 1},
+                                           VariantCase{"FlagByteFE_BandK_Adds", {{54, '\xFE'}}, 0, 10, 0},
+                                           VariantCase{"Byte55_Ignored", {{55, '\xFF'}}, 0, -1, 0},
+                                           VariantCase{"HundredBytes_First64Count", {}, 36, -1, 0}),
+                         [](const ::testing::TestParamInfo<VariantCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct RejectCase {
+    const char* name;
+    int length;  // bytes of the varied fixture written; -1: no file at all
+};
+
+void PrintTo(const RejectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataFileRejectTest : public DataFileTest, public ::testing::WithParamInterface<RejectCase> {};
+
+// Nothing is taken from the file, and the closing exchange does not run: the
+// value typed into a control stays there.
+TEST_P(DataFileRejectTest, ReportsTheFileAndChangesNothing) {
+    const QString path = PathIn("short.vfo");
+    if (GetParam().length >= 0) {
+        ASSERT_TRUE(WriteFile(path, Fixture("varied.vfo").left(GetParam().length)));
+    }
+    OpenDialog();
+    TypeInto(IDC_CORR_A, "123");
+    messages.clear();
+    files.Choose(path);
+
+    Click(IDC_READ_FILE);
+
+    ExpectOneFileError(path);
+    EXPECT_EQ(Fields(), kDefaults);
+    EXPECT_EQ(Edit(IDC_CORR_A)->text(), "123");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DataFileRejectTest,
+                         ::testing::Values(RejectCase{"TenBytes", 10}, RejectCase{"Empty", 0},
+                                           RejectCase{"Missing", -1}),
+                         [](const ::testing::TestParamInfo<RejectCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The disk runs full after a few bytes: a file-size limit holds for root too.
+// SIGXFSZ would end the process; ignored, the write fails with EFBIG instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+enum class Obstacle { kReadOnlyFolder, kDiskFull };
+const char* NameOf(Obstacle o) {
+    return o == Obstacle::kReadOnlyFolder ? "ReadOnlyFolder" : "DiskFull";
+}
+void PrintTo(Obstacle o, std::ostream* os) {
+    *os << NameOf(o);
+}
+
+class DataFileUnwritableTest : public DataFileTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(DataFileUnwritableTest, KeepsTheOldFileWholeAndSaysWhy) {
+    if (GetParam() == Obstacle::kReadOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; the full disk covers this for root";
+    const QString folder = PathIn("target");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/old.vfo");
+    const QByteArray old = Fixture("varied.vfo");
+    ASSERT_TRUE(WriteFile(path, old));
+    OpenDialog();  // its fields are the defaults, which differ from the old file
+    messages.clear();
+    files.Choose(path);
+
+    if (GetParam() == Obstacle::kReadOnlyFolder) {
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        Click(IDC_STORE_FILE);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else {
+        FileSizeLimit limit(16);
+        ASSERT_TRUE(limit.IsSet());
+        Click(IDC_STORE_FILE);
+    }
+
+    ExpectOneFileError(path);
+    EXPECT_EQ(Contents(path).toHex(' '), old.toHex(' '));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.vfo"}) << "no leftovers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, DataFileUnwritableTest,
+                         ::testing::Values(Obstacle::kReadOnlyFolder, Obstacle::kDiskFull),
+                         [](const ::testing::TestParamInfo<Obstacle>& info) {
+                             return std::string(NameOf(info.param));
+                         });
+
+// Cancelled, "Store to File" has only taken the controls in.
+TEST_F(DataFileTest, CancelledStoreWritesNothing) {
+    OpenDialog();
+    TypeInto(IDC_CORR_A, "555");
+    messages.clear();
+    files.Cancel();
+
+    Click(IDC_STORE_FILE);
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(dlg->m_nCorrA, 555u);
+}
+
+// Cancelled, "Read from File" still shows the fields, over what was typed.
+TEST_F(DataFileTest, CancelledReadShowsTheFieldsAgain) {
+    OpenDialog();
+    dlg->m_nCorrB = 4321;  // not yet shown
+    TypeInto(IDC_CORR_A, "777");
+    files.Cancel();
+
+    Click(IDC_READ_FILE);
+
+    EXPECT_EQ(Edit(IDC_CORR_A)->text(), "0");
+    EXPECT_EQ(dlg->m_nCorrA, 0u);
+    EXPECT_EQ(Edit(IDC_CORR_B)->text(), "4321");
+}
+
+TEST_F(DataFileTest, AsksTheFileDialogsForVfoFiles) {
+    OpenDialog();
+    files.Cancel();
+
+    Click(IDC_STORE_FILE);
+    Click(IDC_READ_FILE);
+
+    ASSERT_EQ(files.requests.size(), 2u);
+    const FileDialogRequest& save = files.requests[0];
+    EXPECT_FALSE(save.openFileDialog);
+    EXPECT_EQ(save.defaultExt, "vfo");
+    EXPECT_EQ(save.fileName, "dds_values");
+    EXPECT_EQ(save.filter, kFilter);
+    EXPECT_NE(save.flags & OFN_OVERWRITEPROMPT, 0u);
+    const FileDialogRequest& open = files.requests[1];
+    EXPECT_TRUE(open.openFileDialog);
+    EXPECT_EQ(open.defaultExt, "");
+    EXPECT_EQ(open.fileName, "");
+    EXPECT_EQ(open.filter, kFilter);
+}
+
+TEST_F(DataFileTest, AddsTheExtensionToANameWithoutOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"mine", "mine.vfo"},
+        {"mine.vfo", "mine.vfo"},
+        {"mine.bak", "mine.bak"},
+    };
+    OpenDialog();
+    for (const auto& [typed, written] : cases) {
+        SCOPED_TRACE(typed);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        files.Choose(PathIn(typed));
+
+        Click(IDC_STORE_FILE);
+
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        EXPECT_EQ(Contents(PathIn(written)).size(), 64);
+    }
+}
+
+// The real Qt dialog, no seam: it adds the extension before it checks for an
+// existing file, and asks before replacing it.
+TEST(DataFileDialogTest, RealSaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteFile(dir.filePath("mine.vfo"), "old"));
+    bool typed = false;
+    QString question;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        } else if (auto* fileDialog = qobject_cast<QFileDialog*>(modal); fileDialog && !typed) {
+            typed = true;
+            QDialog* asDialog = fileDialog;
+            auto* nameEdit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nameEdit) return asDialog->reject();  // the test then fails on the result
+            nameEdit->setText(dir.filePath("mine"));
+            QTimer::singleShot(0, fileDialog, [asDialog] { asDialog->accept(); });
+        }
+    });
+    user.start(50);
+    QTimer watchdog;  // never hang the run
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    watchdog.start(30000);
+
+    CFileDialog dialog(FALSE, "vfo", "dds_values", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    const INT_PTR result = dialog.DoModal();
+
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(QFileInfo(dialog.GetPathName()), QFileInfo(dir.filePath("mine.vfo")));
+    EXPECT_TRUE(question.contains("mine.vfo")) << "asked: '" << question.toStdString() << "'";
+}
+
+}  // namespace
