@@ -9,7 +9,9 @@ namespace {
 constexpr char kSection[] = "Settings";
 constexpr char kComPortEntry[] = "COMPORT";
 
-QByteArray FixedFrequencyEntry(int n) { return "FixedFrequ" + QByteArray::number(n); }
+QByteArray FixedFrequencyEntry(int n) {
+    return "FixedFrequ" + QByteArray::number(n);
+}
 }  // namespace
 
 BOOL CVfoControlApp::InitInstance() {
@@ -29,7 +31,8 @@ BOOL CVfoControlApp::InitInstance() {
 
     // The fields as the last data exchange left them, whatever ended the run.
     for (int n = 1; n <= 10; ++n)
-        WriteProfileInt(kSection, FixedFrequencyEntry(n).constData(), static_cast<int>(dlg.*kMemories[n - 1].frequency));
+        WriteProfileInt(kSection, FixedFrequencyEntry(n).constData(),
+                        static_cast<int>(dlg.*kMemories[n - 1].frequency));
     // A port that never opened is not stored, so it is tried again next time.
     if (IsComPortOpen()) WriteProfileInt(kSection, kComPortEntry, dlg.m_nComPort);
 

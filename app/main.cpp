@@ -4,4 +4,6 @@
 
 CVfoControlApp theApp;
 
-int main(int argc, char* argv[]) { return AfxWinMain(argc, argv); }
+int main(int argc, char* argv[]) {
+    return AfxWinMain(argc, argv);
+}

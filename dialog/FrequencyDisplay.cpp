@@ -7,7 +7,9 @@
 
 namespace {
 // Bands A and B show without their tens-of-megahertz digit.
-bool DropsTensOfMegahertz(const Band& band) { return band.letter == 'A' || band.letter == 'B'; }
+bool DropsTensOfMegahertz(const Band& band) {
+    return band.letter == 'A' || band.letter == 'B';
+}
 }  // namespace
 
 void CVfoControlDlg::ShowFrequency() {
@@ -22,9 +24,12 @@ void CVfoControlDlg::ShowFrequency() {
 
     // A band text that names no band shows the DDS frequency, as band "0" does.
     const Band* band = FindBand(m_strBand);
-    const std::uint32_t shown = band ? ShownFrequency(m_nFrequency, this->*band->corr, this->*band->sub != 0) : m_nFrequency;
+    const std::uint32_t shown =
+        band ? ShownFrequency(m_nFrequency, this->*band->corr, this->*band->sub != 0) : m_nFrequency;
     const std::string text = FormatReadout(shown, band && DropsTensOfMegahertz(*band));
     m_pReadout->SetText(QString::fromStdString(text));
 }
 
-QString CVfoControlDlg::ReadoutText() const { return m_pReadout->Text(); }
+QString CVfoControlDlg::ReadoutText() const {
+    return m_pReadout->Text();
+}

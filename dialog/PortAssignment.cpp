@@ -17,7 +17,9 @@
 
 namespace {
 
-QString PortName(int n) { return QStringLiteral("COM%1").arg(n); }
+QString PortName(int n) {
+    return QStringLiteral("COM%1").arg(n);
+}
 
 QAbstractButton* PortRadio(CVfoControlDlg& dlg, int n) {
     return qobject_cast<QAbstractButton*>(dlg.GetDlgItem(IDC_COM1 + n - 1));
@@ -49,16 +51,18 @@ void ShowPortMenu(CVfoControlDlg& dlg, int n, const QPoint& globalPos) {
         QAction* action = menu.addAction(choice.label);
         action->setCheckable(true);
         action->setChecked(choice.device == current);
-        QObject::connect(action, &QAction::triggered, &dlg, [&dlg, n, device = choice.device] { AssignPortDevice(dlg, n, device); });
+        QObject::connect(action, &QAction::triggered, &dlg,
+                         [&dlg, n, device = choice.device] { AssignPortDevice(dlg, n, device); });
     }
-    if (menu.actions().size() == 1) menu.addAction(QStringLiteral("(no serial devices found)"))->setEnabled(false);
+    if (menu.actions().size() == 1)
+        menu.addAction(QStringLiteral("(no serial devices found)"))->setEnabled(false);
     menu.addSeparator();
     QAction* other = menu.addAction(QStringLiteral("Other…"));
     QObject::connect(other, &QAction::triggered, &dlg, [&dlg, n, current] {
         bool ok = false;
         const QString device = QInputDialog::getText(&dlg, QStringLiteral("Device for %1").arg(PortName(n)),
-                                                     QStringLiteral("Path of the serial device:"), QLineEdit::Normal,
-                                                     current, &ok)
+                                                     QStringLiteral("Path of the serial device:"),
+                                                     QLineEdit::Normal, current, &ok)
                                    .trimmed();
         if (ok && !device.isEmpty()) AssignPortDevice(dlg, n, device);
     });
@@ -73,12 +77,14 @@ std::vector<PortChoice> AvailablePortChoices() {
         QString label = info.portName();
         if (!info.description().isEmpty()) label += QStringLiteral(" — ") + info.description();
         const QString device = StablePath(info);
-        if (device != info.systemLocation()) label += QStringLiteral(" (%1)").arg(QFileInfo(device).fileName());
+        if (device != info.systemLocation())
+            label += QStringLiteral(" (%1)").arg(QFileInfo(device).fileName());
         choices.push_back({device, label});
     }
     // USB adapters (which have a vendor) before the board's own UARTs.
     std::stable_sort(choices.begin(), choices.end(), [](const PortChoice& a, const PortChoice& b) {
-        return a.device.startsWith(QLatin1String("/dev/serial/")) && !b.device.startsWith(QLatin1String("/dev/serial/"));
+        return a.device.startsWith(QLatin1String("/dev/serial/")) &&
+               !b.device.startsWith(QLatin1String("/dev/serial/"));
     });
     return choices;
 }
@@ -97,8 +103,9 @@ void InstallPortAssignment(CVfoControlDlg& dlg) {
         QAbstractButton* radio = PortRadio(dlg, n);
         UpdateToolTip(dlg, n);
         radio->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(radio, &QWidget::customContextMenuRequested, &dlg,
-                         [&dlg, radio, n](const QPoint& pos) { ShowPortMenu(dlg, n, radio->mapToGlobal(pos)); });
+        QObject::connect(
+            radio, &QWidget::customContextMenuRequested, &dlg,
+            [&dlg, radio, n](const QPoint& pos) { ShowPortMenu(dlg, n, radio->mapToGlobal(pos)); });
     }
     // From the keyboard: the menu of the selected port (COM1 when none is).
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &dlg);

@@ -11,30 +11,51 @@
 
 const std::array<Band, 11> kBands = {{
     // letter, write button, correction edit, subtract box, fields, calculator references
-    {'A', IDC_WRITE_A, IDC_CORR_A, IDC_SUB_A, &CVfoControlDlg::m_nCorrA, &CVfoControlDlg::m_bSubA, 1500000, 11500000},
-    {'B', IDC_WRITE_B, IDC_CORR_B, IDC_SUB_B, &CVfoControlDlg::m_nCorrB, &CVfoControlDlg::m_bSubB, 3500000, 13500000},
-    {'C', IDC_WRITE_C, IDC_CORR_C, IDC_SUB_C, &CVfoControlDlg::m_nCorrC, &CVfoControlDlg::m_bSubC, 7000000, 7000000},
-    {'D', IDC_WRITE_D, IDC_CORR_D, IDC_SUB_D, &CVfoControlDlg::m_nCorrD, &CVfoControlDlg::m_bSubD, 10000000, 10000000},
-    {'E', IDC_WRITE_E, IDC_CORR_E, IDC_SUB_E, &CVfoControlDlg::m_nCorrE, &CVfoControlDlg::m_bSubE, 14000000, 14000000},
-    {'F', IDC_WRITE_F, IDC_CORR_F, IDC_SUB_F, &CVfoControlDlg::m_nCorrF, &CVfoControlDlg::m_bSubF, 18000000, 18000000},
-    {'G', IDC_WRITE_G, IDC_CORR_G, IDC_SUB_G, &CVfoControlDlg::m_nCorrG, &CVfoControlDlg::m_bSubG, 21000000, 21000000},
-    {'H', IDC_WRITE_H, IDC_CORR_H, IDC_SUB_H, &CVfoControlDlg::m_nCorrH, &CVfoControlDlg::m_bSubH, 24500000, 24500000},
-    {'I', IDC_WRITE_I, IDC_CORR_I, IDC_SUB_I, &CVfoControlDlg::m_nCorrI, &CVfoControlDlg::m_bSubI, 28000000, 28000000},
-    {'J', IDC_WRITE_J, IDC_CORR_J, IDC_SUB_J, &CVfoControlDlg::m_nCorrJ, &CVfoControlDlg::m_bSubJ, 28500000, 28500000},
-    {'K', IDC_WRITE_K, IDC_CORR_K, IDC_SUB_K, &CVfoControlDlg::m_nCorrK, &CVfoControlDlg::m_bSubK, 29100000, 29000000},
+    {'A', IDC_WRITE_A, IDC_CORR_A, IDC_SUB_A, &CVfoControlDlg::m_nCorrA, &CVfoControlDlg::m_bSubA, 1500000,
+     11500000},
+    {'B', IDC_WRITE_B, IDC_CORR_B, IDC_SUB_B, &CVfoControlDlg::m_nCorrB, &CVfoControlDlg::m_bSubB, 3500000,
+     13500000},
+    {'C', IDC_WRITE_C, IDC_CORR_C, IDC_SUB_C, &CVfoControlDlg::m_nCorrC, &CVfoControlDlg::m_bSubC, 7000000,
+     7000000},
+    {'D', IDC_WRITE_D, IDC_CORR_D, IDC_SUB_D, &CVfoControlDlg::m_nCorrD, &CVfoControlDlg::m_bSubD, 10000000,
+     10000000},
+    {'E', IDC_WRITE_E, IDC_CORR_E, IDC_SUB_E, &CVfoControlDlg::m_nCorrE, &CVfoControlDlg::m_bSubE, 14000000,
+     14000000},
+    {'F', IDC_WRITE_F, IDC_CORR_F, IDC_SUB_F, &CVfoControlDlg::m_nCorrF, &CVfoControlDlg::m_bSubF, 18000000,
+     18000000},
+    {'G', IDC_WRITE_G, IDC_CORR_G, IDC_SUB_G, &CVfoControlDlg::m_nCorrG, &CVfoControlDlg::m_bSubG, 21000000,
+     21000000},
+    {'H', IDC_WRITE_H, IDC_CORR_H, IDC_SUB_H, &CVfoControlDlg::m_nCorrH, &CVfoControlDlg::m_bSubH, 24500000,
+     24500000},
+    {'I', IDC_WRITE_I, IDC_CORR_I, IDC_SUB_I, &CVfoControlDlg::m_nCorrI, &CVfoControlDlg::m_bSubI, 28000000,
+     28000000},
+    {'J', IDC_WRITE_J, IDC_CORR_J, IDC_SUB_J, &CVfoControlDlg::m_nCorrJ, &CVfoControlDlg::m_bSubJ, 28500000,
+     28500000},
+    {'K', IDC_WRITE_K, IDC_CORR_K, IDC_SUB_K, &CVfoControlDlg::m_nCorrK, &CVfoControlDlg::m_bSubK, 29100000,
+     29000000},
 }};
 
 const std::array<Memory, 10> kMemories = {{
-    {IDC_RECALL1 + 0, IDC_FIXED_FREQU1 + 0, IDC_SCAN1 + 0, &CVfoControlDlg::m_FixedFrequ1, &CVfoControlDlg::m_bScan1},
-    {IDC_RECALL1 + 1, IDC_FIXED_FREQU1 + 1, IDC_SCAN1 + 1, &CVfoControlDlg::m_FixedFrequ2, &CVfoControlDlg::m_bScan2},
-    {IDC_RECALL1 + 2, IDC_FIXED_FREQU1 + 2, IDC_SCAN1 + 2, &CVfoControlDlg::m_FixedFrequ3, &CVfoControlDlg::m_bScan3},
-    {IDC_RECALL1 + 3, IDC_FIXED_FREQU1 + 3, IDC_SCAN1 + 3, &CVfoControlDlg::m_FixedFrequ4, &CVfoControlDlg::m_bScan4},
-    {IDC_RECALL1 + 4, IDC_FIXED_FREQU1 + 4, IDC_SCAN1 + 4, &CVfoControlDlg::m_FixedFrequ5, &CVfoControlDlg::m_bScan5},
-    {IDC_RECALL1 + 5, IDC_FIXED_FREQU1 + 5, IDC_SCAN1 + 5, &CVfoControlDlg::m_FixedFrequ6, &CVfoControlDlg::m_bScan6},
-    {IDC_RECALL1 + 6, IDC_FIXED_FREQU1 + 6, IDC_SCAN1 + 6, &CVfoControlDlg::m_FixedFrequ7, &CVfoControlDlg::m_bScan7},
-    {IDC_RECALL1 + 7, IDC_FIXED_FREQU1 + 7, IDC_SCAN1 + 7, &CVfoControlDlg::m_FixedFrequ8, &CVfoControlDlg::m_bScan8},
-    {IDC_RECALL1 + 8, IDC_FIXED_FREQU1 + 8, IDC_SCAN1 + 8, &CVfoControlDlg::m_FixedFrequ9, &CVfoControlDlg::m_bScan9},
-    {IDC_RECALL1 + 9, IDC_FIXED_FREQU1 + 9, IDC_SCAN1 + 9, &CVfoControlDlg::m_FixedFrequ10, &CVfoControlDlg::m_bScan10},
+    {IDC_RECALL1 + 0, IDC_FIXED_FREQU1 + 0, IDC_SCAN1 + 0, &CVfoControlDlg::m_FixedFrequ1,
+     &CVfoControlDlg::m_bScan1},
+    {IDC_RECALL1 + 1, IDC_FIXED_FREQU1 + 1, IDC_SCAN1 + 1, &CVfoControlDlg::m_FixedFrequ2,
+     &CVfoControlDlg::m_bScan2},
+    {IDC_RECALL1 + 2, IDC_FIXED_FREQU1 + 2, IDC_SCAN1 + 2, &CVfoControlDlg::m_FixedFrequ3,
+     &CVfoControlDlg::m_bScan3},
+    {IDC_RECALL1 + 3, IDC_FIXED_FREQU1 + 3, IDC_SCAN1 + 3, &CVfoControlDlg::m_FixedFrequ4,
+     &CVfoControlDlg::m_bScan4},
+    {IDC_RECALL1 + 4, IDC_FIXED_FREQU1 + 4, IDC_SCAN1 + 4, &CVfoControlDlg::m_FixedFrequ5,
+     &CVfoControlDlg::m_bScan5},
+    {IDC_RECALL1 + 5, IDC_FIXED_FREQU1 + 5, IDC_SCAN1 + 5, &CVfoControlDlg::m_FixedFrequ6,
+     &CVfoControlDlg::m_bScan6},
+    {IDC_RECALL1 + 6, IDC_FIXED_FREQU1 + 6, IDC_SCAN1 + 6, &CVfoControlDlg::m_FixedFrequ7,
+     &CVfoControlDlg::m_bScan7},
+    {IDC_RECALL1 + 7, IDC_FIXED_FREQU1 + 7, IDC_SCAN1 + 7, &CVfoControlDlg::m_FixedFrequ8,
+     &CVfoControlDlg::m_bScan8},
+    {IDC_RECALL1 + 8, IDC_FIXED_FREQU1 + 8, IDC_SCAN1 + 8, &CVfoControlDlg::m_FixedFrequ9,
+     &CVfoControlDlg::m_bScan9},
+    {IDC_RECALL1 + 9, IDC_FIXED_FREQU1 + 9, IDC_SCAN1 + 9, &CVfoControlDlg::m_FixedFrequ10,
+     &CVfoControlDlg::m_bScan10},
 }};
 
 const Band* FindBand(const QString& bandText) {
@@ -98,7 +119,9 @@ CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(),
 
 CVfoControlDlg::~CVfoControlDlg() = default;
 
-bool CVfoControlDlg::OnNotify(int nID, Notify code) { return DispatchMessageMap(this, kMessageMap, nID, code); }
+bool CVfoControlDlg::OnNotify(int nID, Notify code) {
+    return DispatchMessageMap(this, kMessageMap, nID, code);
+}
 
 QWidget* CVfoControlDlg::CreateControl(const DlgItem& item) {
     // The sunken white frame at the top is the frequency read-out.
@@ -122,7 +145,8 @@ void CVfoControlDlg::DoDataExchange(CDataExchange* pDX) {
     }
     DDX_Check(pDX, IDC_SCAN1, m_bScan1);
     DDX_Check(pDX, IDC_SCAN1 + 9, m_bScan10);
-    for (int n = 2; n <= 9; ++n) DDX_Check(pDX, kMemories[n - 1].scanId, this->*kMemories[n - 1].scan);
+    for (int n = 2; n <= 9; ++n)
+        DDX_Check(pDX, kMemories[n - 1].scanId, this->*kMemories[n - 1].scan);
     DDX_Check(pDX, IDC_SCAN_SELECTION, m_bScanSelection);
     DDX_Text(pDX, IDC_SPEED, m_nSpeed);
     DDV_MinMaxUInt(pDX, m_nSpeed, 100, 10000);

@@ -156,7 +156,9 @@ extern const std::array<Band, 11> kBands;
 // The band a band text names (exact, case-sensitive), or nullptr for "0" and
 // for anything that is not a band.
 const Band* FindBand(const QString& bandText);
-inline int BandIndex(const Band& band) { return static_cast<int>(&band - kBands.data()); }
+inline int BandIndex(const Band& band) {
+    return static_cast<int>(&band - kBands.data());
+}
 
 // The ten fixed frequencies, memory n at index n - 1.
 struct Memory {

@@ -26,7 +26,8 @@ namespace {
 // Checking it from code touches no other radio.
 class CRadioButton : public QRadioButton {
 public:
-    CRadioButton(const QString& text, std::vector<QAbstractButton*>* group) : QRadioButton(text), m_group(group) {
+    CRadioButton(const QString& text, std::vector<QAbstractButton*>* group)
+        : QRadioButton(text), m_group(group) {
         setAutoExclusive(false);
     }
 
@@ -57,7 +58,8 @@ QFont DialogFont(const DlgTemplate& t) {
     QFont font;
     // The template's face first, then faces of the same build where it is missing.
     font.setFamilies({QString::fromLatin1(t.fontFace), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("Nimbus Sans")});
     font.setPointSize(t.fontPointSize);
     return font;
 }
@@ -85,7 +87,8 @@ void FitOneLineCaption(QWidget* w) {
 // ---------------------------------------------------------------------------
 // CDialog
 
-CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd) : QDialog(pParentWnd), m_template(dlgTemplate) {
+CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd)
+    : QDialog(pParentWnd), m_template(dlgTemplate) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(m_template.title));
@@ -93,7 +96,8 @@ CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd) : QDialog(
     // The base units of the dialog font, measured as the Windows dialog
     // manager does: the mean width of the 52 letters, rounded, and the height.
     const QFontMetrics fm(font());
-    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseUnits = QSize((letters / 26 + 1) / 2, fm.height());
 }
 
@@ -177,7 +181,8 @@ void CDialog::BuildControls() {
         if (w->parentWidget() != this) w->setParent(this);
         w->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
         FitOneLineCaption(w);
-        w->setAccessibleName(QString::fromLatin1(item.description ? item.description : (item.caption ? item.caption : "")));
+        w->setAccessibleName(
+            QString::fromLatin1(item.description ? item.description : (item.caption ? item.caption : "")));
         const int id = item.id;
         if (id != IDC_STATIC) {
             w->setObjectName(QString::number(id));
@@ -257,7 +262,8 @@ void CDialog::EndDialog(int nResult) {
     if (m_bEnded) return;
     m_bEnded = true;
     m_nResult = nResult;
-    for (auto& entry : m_timers) entry.second.stop();
+    for (auto& entry : m_timers)
+        entry.second.stop();
     done(nResult);
 }
 
@@ -271,7 +277,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
@@ -308,7 +316,8 @@ UINT CDialog::IsDlgButtonChecked(int nIDButton) const {
                 return BST_UNCHECKED;
         }
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     return BST_UNCHECKED;
 }
 
@@ -322,9 +331,12 @@ QString CDialog::GetDlgItemText(int nID) const {
 
 void CDialog::SetDlgItemText(int nID, const QString& text) {
     QWidget* w = GetDlgItem(nID);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
 }
 
 UINT CDialog::SetTimer(UINT nIDEvent, UINT nElapse) {
@@ -361,10 +373,13 @@ void CDialog::timerEvent(QTimerEvent* event) {
 void CDialog::SetIcon(const QIcon& icon, BOOL /*bBigIcon*/) {
     // Qt keeps one icon set for every size; the static icon controls show it too.
     setWindowIcon(icon);
-    for (QWidget* w : m_iconControls) static_cast<QLabel*>(w)->setPixmap(icon.pixmap(32, 32));
+    for (QWidget* w : m_iconControls)
+        static_cast<QLabel*>(w)->setPixmap(icon.pixmap(32, 32));
 }
 
-void CDialog::paintEvent(QPaintEvent*) { OnPaint(); }
+void CDialog::paintEvent(QPaintEvent*) {
+    OnPaint();
+}
 
 void CDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
@@ -387,14 +402,20 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CDialog::reject() { SendNotify(IDCANCEL, Notify::Clicked); }
+void CDialog::reject() {
+    SendNotify(IDCANCEL, Notify::Clicked);
+}
 
-void CDialog::accept() { SendNotify(IDOK, Notify::Clicked); }
+void CDialog::accept() {
+    SendNotify(IDOK, Notify::Clicked);
+}
 
 // ---------------------------------------------------------------------------
 // Data exchange
 
-QWidget* CDataExchange::PrepareCtrl(int nIDC) { return m_pDlgWnd->GetDlgItem(nIDC); }
+QWidget* CDataExchange::PrepareCtrl(int nIDC) {
+    return m_pDlgWnd->GetDlgItem(nIDC);
+}
 
 QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
     m_pLastEdit = qobject_cast<QLineEdit*>(m_pDlgWnd->GetDlgItem(nIDC));

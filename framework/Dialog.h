@@ -39,7 +39,9 @@ struct MessageMapEntry {
     void (Dialog::*handler)();
     void (Dialog::*idHandler)(int nID);
 
-    static constexpr MessageMapEntry On(Notify code, int id, void (Dialog::*h)()) { return {code, id, id, h, nullptr}; }
+    static constexpr MessageMapEntry On(Notify code, int id, void (Dialog::*h)()) {
+        return {code, id, id, h, nullptr};
+    }
     static constexpr MessageMapEntry OnRange(Notify code, int first, int last, void (Dialog::*h)(int)) {
         return {code, first, last, nullptr, h};
     }
@@ -146,7 +148,8 @@ private:
 // focus goes to the offending edit with its text selected.
 class CDataExchange {
 public:
-    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
+        : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
 
     QWidget* PrepareCtrl(int nIDC);
     QLineEdit* PrepareEditCtrl(int nIDC);

@@ -6,11 +6,11 @@
 #include <cstddef>
 
 enum class DlgKind {
-    Static,         // left-aligned, word-wrapping label
-    GroupBox,       // a frame with a caption, drawn behind the controls it frames
-    Frame,          // white, sunken frame with border and static edge
-    Icon,           // static icon; the caption names nothing, the icon is the dialog's
-    Edit,           // single-line edit with border and automatic horizontal scrolling
+    Static,    // left-aligned, word-wrapping label
+    GroupBox,  // a frame with a caption, drawn behind the controls it frames
+    Frame,     // white, sunken frame with border and static edge
+    Icon,      // static icon; the caption names nothing, the icon is the dialog's
+    Edit,      // single-line edit with border and automatic horizontal scrolling
     PushButton,
     CheckBox,       // automatic two-state check box
     PushLikeCheck,  // automatic check box drawn as a push button that stays down
@@ -21,15 +21,15 @@ enum class DlgKind {
 // Style bits beyond what the kind implies.
 enum DlgStyle : unsigned {
     DS_NONE = 0,
-    DS_GROUP = 1u << 0,        // first control of a radio group
-    DS_TABSTOP = 1u << 1,      // reached with Tab
-    DS_STATICEDGE = 1u << 2,   // extra sunken edge (WS_EX_STATICEDGE)
-    DS_SUNKEN = 1u << 3,       // sunken edge (trackbar)
-    DS_SELRANGE = 1u << 4,     // trackbar shows a selection range
+    DS_GROUP = 1u << 0,       // first control of a radio group
+    DS_TABSTOP = 1u << 1,     // reached with Tab
+    DS_STATICEDGE = 1u << 2,  // extra sunken edge (WS_EX_STATICEDGE)
+    DS_SUNKEN = 1u << 3,      // sunken edge (trackbar)
+    DS_SELRANGE = 1u << 4,    // trackbar shows a selection range
 };
 
 struct DlgItem {
-    int id;               // control ID; -1 for controls that no code addresses
+    int id;  // control ID; -1 for controls that no code addresses
     DlgKind kind;
     const char* caption;  // nullptr or "" for none
     int x, y, cx, cy;     // dialog units

@@ -32,7 +32,9 @@ MessageBoxHandler AfxSetMessageBoxHandler(MessageBoxHandler handler) {
     return previous;
 }
 
-bool AfxIsMessageBoxOpen() { return g_openBoxes > 0; }
+bool AfxIsMessageBoxOpen() {
+    return g_openBoxes > 0;
+}
 
 int AfxMessageBox(const QString& text, UINT nType, const QString& detail) {
     const MessageBoxRequest request{QCoreApplication::applicationName(), text, detail, nType};

@@ -6,7 +6,9 @@ namespace {
 
 constexpr int kMaxChars = 31;  // what fits the exchange's text buffer
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 struct Scanned {
     bool negative = false;
@@ -16,7 +18,8 @@ struct Scanned {
 std::optional<Scanned> Scan(QStringView text) {
     text = text.left(kMaxChars);
     qsizetype i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     const qsizetype first = i;
 
     Scanned s;
@@ -31,7 +34,8 @@ std::optional<Scanned> Scan(QStringView text) {
         if (s.magnitude > kCap) s.magnitude = kCap;
     }
     if (i == digitsStart) return std::nullopt;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     if (i != text.size()) return std::nullopt;
     // A zero result is taken only from a number that starts with "0".
     if (s.magnitude == 0 && text[first] != QLatin1Char('0')) return std::nullopt;
@@ -43,7 +47,8 @@ std::optional<Scanned> Scan(QStringView text) {
 std::optional<std::uint32_t> ParseUnsignedText(QStringView text) {
     const auto s = Scan(text);
     if (!s) return std::nullopt;
-    if (s->magnitude > std::numeric_limits<std::uint32_t>::max()) return std::numeric_limits<std::uint32_t>::max();
+    if (s->magnitude > std::numeric_limits<std::uint32_t>::max())
+        return std::numeric_limits<std::uint32_t>::max();
     const auto value = static_cast<std::uint32_t>(s->magnitude);
     return s->negative ? static_cast<std::uint32_t>(0u - value) : value;
 }

@@ -13,10 +13,16 @@ void CSliderCtrl::SetRange(int nMin, int nMax, BOOL bRedraw) {
 
 // setValue moves the thumb without triggering a slider action, so the dialog
 // hears nothing of it, as with TBM_SETPOS.
-void CSliderCtrl::SetPos(int nPos) { m_pSlider->setValue(nPos); }
+void CSliderCtrl::SetPos(int nPos) {
+    m_pSlider->setValue(nPos);
+}
 
 // sliderPosition() already holds the new position while actionTriggered is
 // being emitted; value() follows only after the handlers have run.
-int CSliderCtrl::GetPos() const { return m_pSlider->sliderPosition(); }
+int CSliderCtrl::GetPos() const {
+    return m_pSlider->sliderPosition();
+}
 
-void CSliderCtrl::SetTicFreq(int nFreq) { m_pSlider->setTickInterval(nFreq); }
+void CSliderCtrl::SetTicFreq(int nFreq) {
+    m_pSlider->setTickInterval(nFreq);
+}

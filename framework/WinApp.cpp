@@ -23,7 +23,9 @@ CWinApp::~CWinApp() {
     if (g_pApp == this) g_pApp = nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_pApp; }
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
 
 QWidget* AfxGetMainWnd() {
     if (g_pApp && g_pApp->m_pMainWnd) return g_pApp->m_pMainWnd;

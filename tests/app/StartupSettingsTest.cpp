@@ -34,7 +34,9 @@ protected:
     }
 
     QVariant Stored(const char* key) { return QSettings().value(QString("Settings/") + key); }
-    void Store(const char* key, const QVariant& value) { QSettings().setValue(QString("Settings/") + key, value); }
+    void Store(const char* key, const QVariant& value) {
+        QSettings().setValue(QString("Settings/") + key, value);
+    }
 };
 
 TEST_F(Startup, FirstStartOpensCom1AndStoresZeroFrequenciesAndThePort) {
@@ -48,7 +50,8 @@ TEST_F(Startup, FirstStartOpensCom1AndStoresZeroFrequenciesAndThePort) {
     EXPECT_EQ(memory1, 0u);
     EXPECT_EQ(port, 1);
     EXPECT_TRUE(messages.texts().isEmpty());
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(Stored(("FixedFrequ" + std::to_string(n)).c_str()), 0) << n;
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(Stored(("FixedFrequ" + std::to_string(n)).c_str()), 0) << n;
     EXPECT_EQ(Stored("COMPORT"), 1);
     EXPECT_TRUE(QFile::exists(settings.programSettingsFile()));
 }
@@ -78,7 +81,8 @@ TEST_F(Startup, CancelStillStoresTheFixedFrequenciesAsLastExchanged) {
     RunApp([&](CVfoControlDlg& d) {
         qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1 + 1))->setText("1830000");
         d.UpdateData(TRUE);  // as any handler's exchange would
-        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1 + 2))->setText("999");  // typed, never exchanged
+        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1 + 2))
+            ->setText("999");  // typed, never exchanged
         d.SendNotify(IDCANCEL, Notify::Clicked);
     });
     EXPECT_EQ(Stored("FixedFrequ2"), 1830000);

@@ -68,7 +68,8 @@ TEST_F(DataExchange, ClockTrimIsSignedAndRangeChecked) {
         QString message;
         int stored;
     } cases[] = {
-        {"255", {}, 255}, {"0", {}, 0}, {"256", Range("0", "255"), 256}, {"-1", Range("0", "255"), -1}, {"abc", kInteger, -1},
+        {"255", {}, 255},      {"0", {}, 0}, {"256", Range("0", "255"), 256}, {"-1", Range("0", "255"), -1},
+        {"abc", kInteger, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -84,12 +85,12 @@ TEST_F(DataExchange, ClockTrimIsSignedAndRangeChecked) {
 // fields after it keep their old ones.
 TEST_F(DataExchange, FailureKeepsEarlierFieldsNewAndLaterFieldsOld) {
     OpenDialog(1);
-    Edit(IDC_FREQUENCY)->setText("7050000");       // before the speed
+    Edit(IDC_FREQUENCY)->setText("7050000");         // before the speed
     Edit(IDC_FIXED_FREQU1 + 9)->setText("3500000");  // memory 10, also before it
-    Edit(IDC_SPEED)->setText("99");                 // fails
-    Edit(IDC_CORR_C)->setText("1000");              // after it
-    Edit(IDC_BAND)->setText("C");                   // last of all
-    Button(IDC_PTT_GND)->setChecked(true);          // after it
+    Edit(IDC_SPEED)->setText("99");                  // fails
+    Edit(IDC_CORR_C)->setText("1000");               // after it
+    Edit(IDC_BAND)->setText("C");                    // last of all
+    Button(IDC_PTT_GND)->setChecked(true);           // after it
 
     EXPECT_EQ(dlg->UpdateData(TRUE), FALSE);
     EXPECT_EQ(dlg->m_nFrequency, 7050000u);

@@ -98,7 +98,8 @@ TEST_F(DialogStart, TextThatNamesNoBandShowsTheDdsFrequencyButStillClamps) {
 TEST_F(DialogStart, SavedPortOutsideOneToFourOpensNothing) {
     for (int port : {0, 5}) {
         OpenDialog(port);
-        for (int id = IDC_COM1; id <= IDC_COM4; ++id) EXPECT_FALSE(Button(id)->isChecked()) << port;
+        for (int id = IDC_COM1; id <= IDC_COM4; ++id)
+            EXPECT_FALSE(Button(id)->isChecked()) << port;
         EXPECT_FALSE(IsComPortOpen());
         EXPECT_TRUE(messages.texts().isEmpty());
     }
@@ -224,9 +225,11 @@ TEST_F(DialogStart, LayoutKeepsEveryCaptionReadable) {
         controls.push_back(w);
         EXPECT_TRUE(dlg->rect().contains(w->geometry())) << w->objectName().toStdString();
         if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-            EXPECT_LE(label->heightForWidth(label->width()), label->height() + 2) << label->text().toStdString();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height() + 2)
+                << label->text().toStdString();
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << button->text().toStdString();
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                << button->text().toStdString();
         } else if (auto* box = qobject_cast<QAbstractButton*>(w); box && !box->text().isEmpty()) {
             EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
         }
@@ -234,8 +237,9 @@ TEST_F(DialogStart, LayoutKeepsEveryCaptionReadable) {
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                << controls[i]->objectName().toStdString() << " '" << dlg->GetDlgItemText(controls[i]->objectName().toInt()).toStdString()
-                << "' overlaps " << controls[j]->objectName().toStdString();
+                << controls[i]->objectName().toStdString() << " '"
+                << dlg->GetDlgItemText(controls[i]->objectName().toInt()).toStdString() << "' overlaps "
+                << controls[j]->objectName().toStdString();
 }
 
 TEST_F(DialogStart, ScreenshotOfTheDialog) {

@@ -16,7 +16,9 @@ struct UnsignedCase {
     std::optional<std::uint32_t> expected;
 };
 
-void PrintTo(const UnsignedCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const UnsignedCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class UnsignedText : public testing::TestWithParam<UnsignedCase> {};
 

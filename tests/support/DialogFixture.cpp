@@ -17,15 +17,20 @@ MessageBoxRecorder::MessageBoxRecorder() {
     });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { AfxSetMessageBoxHandler(std::move(m_previous)); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    AfxSetMessageBoxHandler(std::move(m_previous));
+}
 
 QStringList MessageBoxRecorder::texts() const {
     QStringList list;
-    for (const auto& request : requests) list << request.text;
+    for (const auto& request : requests)
+        list << request.text;
     return list;
 }
 
-DialogTest::DialogTest() { SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath())); }
+DialogTest::DialogTest() {
+    SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
+}
 
 DialogTest::~DialogTest() {
     dlg.reset();
@@ -48,9 +53,15 @@ QWidget* DialogTest::Control(int id) const {
     return w;
 }
 
-QLineEdit* DialogTest::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }
-QAbstractButton* DialogTest::Button(int id) const { return qobject_cast<QAbstractButton*>(Control(id)); }
-QSlider* DialogTest::Slider() const { return qobject_cast<QSlider*>(Control(IDC_SLIDER)); }
+QLineEdit* DialogTest::Edit(int id) const {
+    return qobject_cast<QLineEdit*>(Control(id));
+}
+QAbstractButton* DialogTest::Button(int id) const {
+    return qobject_cast<QAbstractButton*>(Control(id));
+}
+QSlider* DialogTest::Slider() const {
+    return qobject_cast<QSlider*>(Control(IDC_SLIDER));
+}
 
 void DialogTest::Click(int id) {
     QWidget* w = Control(id);
@@ -71,7 +82,8 @@ Bytes DialogTest::TakeBytes(std::size_t n) {
     const Bytes all = vfo.ReceivedBytes();
     EXPECT_TRUE(arrived) << "the VFO received " << all.size() - m_taken << " of " << n << " bytes";
     const std::size_t end = std::min(all.size(), want);
-    Bytes taken(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_taken, end)), all.begin() + static_cast<std::ptrdiff_t>(end));
+    Bytes taken(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_taken, end)),
+                all.begin() + static_cast<std::ptrdiff_t>(end));
     m_taken = end;
     return taken;
 }

@@ -27,7 +27,9 @@ LinkMessageRecorder::LinkMessageRecorder() {
     });
 }
 
-LinkMessageRecorder::~LinkMessageRecorder() { SetLinkMessageSink({}); }
+LinkMessageRecorder::~LinkMessageRecorder() {
+    SetLinkMessageSink({});
+}
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
