@@ -28,24 +28,6 @@ constexpr std::array<TuningStep, 5> kTuningSteps = {{
     {IDC_STEP_25KHZ, 25000, false},
 }};
 
-// The step radio radioId was clicked. Works on the frequency as it stands: no
-// exchange, no redraw, nothing sent.
-void SelectStep(CVfoControlDlg& dlg, int radioId) {
-    for (const TuningStep& step : kTuningSteps) {
-        if (step.radioId != radioId) continue;
-        dlg.m_nStep = static_cast<int>(step.hertz);
-        if (!step.centred) {
-            dlg.m_nSliderBase = 0;
-            return;
-        }
-        // Below 200 steps above 0 Hz the origin goes negative: the difference
-        // is taken modulo 2^32 and read back as a signed number.
-        dlg.m_nSliderBase = static_cast<int>(dlg.m_nFrequency - kSliderCentre * step.hertz);
-        dlg.m_Slider.SetPos(kSliderCentre);
-        return;
-    }
-}
-
 // The set-frequency frame: 24 bits, high byte first. Every frequency we send
 // is at most 12 MHz, so the top byte never has to go out.
 void SendSetFrequency(UINT frequency) {
@@ -77,24 +59,22 @@ void CVfoControlDlg::OnHScroll() {
     SendFrequency();
 }
 
-void CVfoControlDlg::OnStep1Hz() {
-    SelectStep(*this, IDC_STEP_1HZ);
-}
-
-void CVfoControlDlg::OnStep100Hz() {
-    SelectStep(*this, IDC_STEP_100HZ);
-}
-
-void CVfoControlDlg::OnStep500Hz() {
-    SelectStep(*this, IDC_STEP_500HZ);
-}
-
-void CVfoControlDlg::OnStep1kHz() {
-    SelectStep(*this, IDC_STEP_1KHZ);
-}
-
-void CVfoControlDlg::OnStep25kHz() {
-    SelectStep(*this, IDC_STEP_25KHZ);
+// A step radio was clicked. Works on the frequency as it stands: no
+// exchange, no redraw, nothing sent.
+void CVfoControlDlg::OnStep(int nID) {
+    for (const TuningStep& step : kTuningSteps) {
+        if (step.radioId != nID) continue;
+        m_nStep = static_cast<int>(step.hertz);
+        if (!step.centred) {
+            m_nSliderBase = 0;
+            return;
+        }
+        // Below 200 steps above 0 Hz the origin goes negative: the difference
+        // is taken modulo 2^32 and read back as a signed number.
+        m_nSliderBase = static_cast<int>(m_nFrequency - kSliderCentre * step.hertz);
+        m_Slider.SetPos(kSliderCentre);
+        return;
+    }
 }
 
 void CVfoControlDlg::OnKillFocusFrequency() {

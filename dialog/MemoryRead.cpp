@@ -7,18 +7,13 @@
 #include "link/SerialLink.h"
 #include "link/VfoCommands.h"
 
-#include <QByteArray>
-
 static_assert(kRxBlockSize == kImageLength && kImageLength == kRecordLength,
               "the memory-read reply is one whole EEPROM image");
 
 void CVfoControlDlg::OnReadFromVfo() {
     UpdateData(TRUE);  // result ignored: a bad value elsewhere does not stop the read
 
-    if (m_nComPort >= 1 && m_nComPort <= 4) {
-        const QByteArray name = QByteArrayLiteral("COM") + QByteArray::number(m_nComPort);
-        OpenComPort(name.constData());
-    }
+    OpenChosenPort();  // anew: fresh queues for the reply
     SendByte(kCmdMemoryRead);
     int received = 0;
     const VfoRecord& image = ReceiveBlock(&received);

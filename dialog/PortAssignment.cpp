@@ -18,7 +18,7 @@
 namespace {
 
 QString PortName(int n) {
-    return QStringLiteral("COM%1").arg(n);
+    return QString::fromLatin1(ComPortName(n));
 }
 
 QAbstractButton* PortRadio(CVfoControlDlg& dlg, int n) {

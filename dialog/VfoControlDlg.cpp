@@ -72,11 +72,7 @@ using D = CVfoControlDlg;
 
 const Entry kMessageMap[] = {
     Entry::On(Notify::HScroll, IDC_SLIDER, &D::OnHScroll),
-    Entry::On(Notify::Clicked, IDC_STEP_1HZ, &D::OnStep1Hz),
-    Entry::On(Notify::Clicked, IDC_STEP_100HZ, &D::OnStep100Hz),
-    Entry::On(Notify::Clicked, IDC_STEP_500HZ, &D::OnStep500Hz),
-    Entry::On(Notify::Clicked, IDC_STEP_1KHZ, &D::OnStep1kHz),
-    Entry::On(Notify::Clicked, IDC_STEP_25KHZ, &D::OnStep25kHz),
+    Entry::OnRange(Notify::Clicked, IDC_STEP_1KHZ, IDC_STEP_25KHZ, &D::OnStep),
     Entry::On(Notify::KillFocus, IDC_FREQUENCY, &D::OnKillFocusFrequency),
     Entry::On(Notify::Clicked, IDC_CONFIRM_FREQUENCY, &D::OnConfirmFrequency),
     Entry::OnRange(Notify::Clicked, IDC_COM1, IDC_COM4, &D::OnComPort),
@@ -104,8 +100,6 @@ const Entry kMessageMap[] = {
     Entry::On(Notify::Clicked, IDC_STORE_FILE, &D::OnStoreToFile),
     Entry::On(Notify::Clicked, IDC_READ_FILE, &D::OnReadFromFile),
 };
-
-const char* const kComPortNames[] = {"COM1", "COM2", "COM3", "COM4"};
 
 }  // namespace
 
@@ -215,10 +209,9 @@ BOOL CVfoControlDlg::OnInitDialog() {
     m_bTwoVfo = 1;
     CheckDlgButton(IDC_STEP_25KHZ, BST_CHECKED);
 
-    if (m_nComPort >= 1 && m_nComPort <= 4) {
-        OpenComPort(kComPortNames[m_nComPort - 1]);
-        CheckDlgButton(IDC_COM1 + m_nComPort - 1, BST_CHECKED);
-    }
+    // The saved port's radio is checked whether or not the port opened.
+    OpenChosenPort();
+    if (ComPortName(m_nComPort)) CheckDlgButton(IDC_COM1 + m_nComPort - 1, BST_CHECKED);
     InstallPortAssignment(*this);
     return TRUE;
 }
@@ -238,12 +231,20 @@ void CVfoControlDlg::OnPaint() {
     CDialog::OnPaint();
 }
 
-// The port radios: open the port and remember the choice, whether or not the
-// port opened; the radio checks itself.
+const char* ComPortName(int n) {
+    static const char* const kNames[] = {"COM1", "COM2", "COM3", "COM4"};
+    return n >= 1 && n <= 4 ? kNames[n - 1] : nullptr;
+}
+
+void CVfoControlDlg::OpenChosenPort() {
+    if (const char* name = ComPortName(m_nComPort)) OpenComPort(name);
+}
+
+// The port radios: the choice is remembered whether or not the port opens;
+// the radio checks itself.
 void CVfoControlDlg::OnComPort(int nID) {
-    const int n = nID - IDC_COM1 + 1;
-    OpenComPort(kComPortNames[n - 1]);
-    m_nComPort = n;
+    m_nComPort = nID - IDC_COM1 + 1;
+    OpenChosenPort();
 }
 
 void CVfoControlDlg::StopScanning() {

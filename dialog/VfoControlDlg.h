@@ -103,12 +103,10 @@ public:
 
     // Handlers, bound in the message map.
     void OnComPort(int nID);
+    // Opens the port that m_nComPort names; a number outside 1..4 opens nothing.
+    void OpenChosenPort();
     void OnHScroll();
-    void OnStep1Hz();
-    void OnStep100Hz();
-    void OnStep500Hz();
-    void OnStep1kHz();
-    void OnStep25kHz();
+    void OnStep(int nID);
     void OnKillFocusFrequency();
     void OnConfirmFrequency();
     void OnBandUp();
@@ -141,6 +139,9 @@ private:
 
     CFrequencyReadout* m_pReadout = nullptr;
 };
+
+// "COM1".."COM4" for 1..4; nullptr for any other number.
+const char* ComPortName(int n);
 
 // The band table: one row per band A..K, index 0..10 in this order.
 struct Band {
