@@ -106,38 +106,18 @@ protected:
 
     TableFields Fields() const {
         TableFields f;
-        for (const Band& band : kBands) {
-            const auto i = static_cast<std::size_t>(BandIndex(band));
-            f.corr[i] = dlg.get()->*band.corr;
-            f.sub[i] = dlg.get()->*band.sub;
-        }
-        f.minFreq = dlg->m_nMinFreq;
-        f.maxFreq = dlg->m_nMaxFreq;
+        BandTableFromFields(f);
         return f;
     }
 
     TableFields Shown() const {
         TableFields f;
-        for (const Band& band : kBands) {
-            const auto i = static_cast<std::size_t>(BandIndex(band));
-            f.corr[i] = Edit(band.corrId)->text().toUInt();
-            f.sub[i] = Button(band.subId)->isChecked() ? 1 : 0;
-        }
-        f.minFreq = Edit(IDC_MIN_FREQ)->text().toUInt();
-        f.maxFreq = Edit(IDC_MAX_FREQ)->text().toUInt();
+        BandTableFromControls(f);
         return f;
     }
 
     // Fields only: "Read from File" takes nothing from the controls.
-    void SetFields(const TableFields& f) {
-        for (const Band& band : kBands) {
-            const auto i = static_cast<std::size_t>(BandIndex(band));
-            dlg.get()->*band.corr = f.corr[i];
-            dlg.get()->*band.sub = f.sub[i];
-        }
-        dlg->m_nMinFreq = f.minFreq;
-        dlg->m_nMaxFreq = f.maxFreq;
-    }
+    void SetFields(const TableFields& f) { BandTableToFields(f); }
 
     // As a user would: typing and ticking.
     void Enter(const TableFields& f) {

@@ -49,13 +49,7 @@ class MemoryReadTest : public DialogTest {
 protected:
     EepromFields Fields() const {
         EepromFields f;
-        for (const Band& band : kBands) {
-            const auto i = static_cast<std::size_t>(BandIndex(band));
-            f.corr[i] = dlg.get()->*band.corr;
-            f.sub[i] = dlg.get()->*band.sub;
-        }
-        f.minFreq = dlg->m_nMinFreq;
-        f.maxFreq = dlg->m_nMaxFreq;
+        BandTableFromFields(f);
         f.pttGnd = dlg->m_bPttGnd;
         f.clockTrim = dlg->m_byClockTrim;
         return f;
@@ -64,26 +58,14 @@ protected:
     // What the controls show.
     EepromFields Shown() const {
         EepromFields f;
-        for (const Band& band : kBands) {
-            const auto i = static_cast<std::size_t>(BandIndex(band));
-            f.corr[i] = Edit(band.corrId)->text().toUInt();
-            f.sub[i] = Button(band.subId)->isChecked() ? 1 : 0;
-        }
-        f.minFreq = Edit(IDC_MIN_FREQ)->text().toUInt();
-        f.maxFreq = Edit(IDC_MAX_FREQ)->text().toUInt();
+        BandTableFromControls(f);
         f.pttGnd = Button(IDC_PTT_GND)->isChecked() ? 1 : 0;
         f.clockTrim = Edit(IDC_CLOCK_TRIM)->text().toInt();
         return f;
     }
 
     void SetFields(const EepromFields& f) {
-        for (const Band& band : kBands) {
-            const auto i = static_cast<std::size_t>(BandIndex(band));
-            dlg.get()->*band.corr = f.corr[i];
-            dlg.get()->*band.sub = f.sub[i];
-        }
-        dlg->m_nMinFreq = f.minFreq;
-        dlg->m_nMaxFreq = f.maxFreq;
+        BandTableToFields(f);
         dlg->m_bPttGnd = f.pttGnd;
         dlg->m_byClockTrim = f.clockTrim;
         dlg->UpdateData(FALSE);

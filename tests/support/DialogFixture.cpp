@@ -63,6 +63,13 @@ QSlider* DialogTest::Slider() const {
     return qobject_cast<QSlider*>(Control(IDC_SLIDER));
 }
 
+QString DialogTest::ControlText(int id) const {
+    return dlg->GetDlgItemText(id);
+}
+bool DialogTest::IsChecked(int id) const {
+    return dlg->IsDlgButtonChecked(id) != BST_UNCHECKED;
+}
+
 void DialogTest::Click(int id) {
     QWidget* w = Control(id);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());

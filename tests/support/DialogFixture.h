@@ -12,6 +12,7 @@
 
 #include "dialog/VfoControlDlg.h"
 #include "framework/Afx.h"
+#include "res/resource.h"
 #include "sim/PtyVfo.h"
 #include "tests/support/TestSupport.h"
 
@@ -66,6 +67,43 @@ protected:
     // Gives the edit the focus and replaces its text, as typing would; the
     // edit keeps the focus.
     void TypeInto(int id, const QString& text);
+
+    // The band table and the tuning limits into any struct with members
+    // corr[11], sub[11], minFreq and maxFreq (band A first): as the fields
+    // hold them, or as the controls show them.
+    template <class Table>
+    void BandTableFromFields(Table& t) const {
+        for (const Band& band : kBands) {
+            const auto i = static_cast<std::size_t>(BandIndex(band));
+            t.corr[i] = (*dlg).*band.corr;
+            t.sub[i] = (*dlg).*band.sub;
+        }
+        t.minFreq = dlg->m_nMinFreq;
+        t.maxFreq = dlg->m_nMaxFreq;
+    }
+    template <class Table>
+    void BandTableFromControls(Table& t) const {
+        for (const Band& band : kBands) {
+            const auto i = static_cast<std::size_t>(BandIndex(band));
+            t.corr[i] = ControlText(band.corrId).toUInt();
+            t.sub[i] = IsChecked(band.subId) ? 1 : 0;
+        }
+        t.minFreq = ControlText(IDC_MIN_FREQ).toUInt();
+        t.maxFreq = ControlText(IDC_MAX_FREQ).toUInt();
+    }
+    // The other way: t into the fields (the controls are not touched).
+    template <class Table>
+    void BandTableToFields(const Table& t) {
+        for (const Band& band : kBands) {
+            const auto i = static_cast<std::size_t>(BandIndex(band));
+            (*dlg).*band.corr = t.corr[i];
+            (*dlg).*band.sub = t.sub[i];
+        }
+        dlg->m_nMinFreq = t.minFreq;
+        dlg->m_nMaxFreq = t.maxFreq;
+    }
+    QString ControlText(int id) const;
+    bool IsChecked(int id) const;
 
     // Waits until the VFO has received n more bytes than were taken so far
     // and returns exactly those n (fails the test on time-out).
