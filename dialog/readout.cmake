@@ -1,6 +1,5 @@
 # The frequency read-out: its text (pure, no Qt) and the widget that draws it.
-# Included by dialog/CMakeLists.txt (and by the read-out tests when built
-# before it), hence the paths relative to this file.
+# Included by dialog/CMakeLists.txt, hence the paths relative to this file.
 add_library(vfo_readout STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.h

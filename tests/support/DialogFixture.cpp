@@ -79,8 +79,11 @@ void DialogTest::TypeInto(int id, const QString& text) {
     QLineEdit* edit = Edit(id);
     edit->setFocus(Qt::MouseFocusReason);
     edit->selectAll();
-    QTest::keyClicks(edit, text.isEmpty() ? QString() : text);
-    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+    // Typing replaces the selection; nothing typed, a Delete clears it.
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 Bytes DialogTest::TakeBytes(std::size_t n) {
