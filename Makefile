@@ -3,13 +3,17 @@
 
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev googletest libbenchmark-dev
+FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR  ?= OFF
 RELEASE := build/release
 TESTING := build/test
+BENCH   := build/bench
+FUZZ    := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all run demo test build deps test-deps install clean
+.PHONY: all run demo test bench fuzz build deps test-deps fuzz-deps install clean
 
 all: build
 
@@ -18,6 +22,9 @@ deps:
 
 test-deps:
 	@tools/ensure-packages $(TEST_PACKAGES)
+
+fuzz-deps:
+	@tools/ensure-packages $(FUZZ_PACKAGES)
 
 build: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF
@@ -34,6 +41,19 @@ test: test-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF
 	cmake --build $(TESTING) -j $(JOBS)
 	ctest --test-dir $(TESTING) --output-on-failure -j $(JOBS)
+
+# Figures and ratios against baselines run beside them; never a pass/fail on time.
+bench: test-deps
+	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=ON
+	cmake --build $(BENCH) -j $(JOBS)
+	bench/run $(BENCH)
+
+# Every outside-input parser under libFuzzer, FUZZ_SECONDS each.
+fuzz: fuzz-deps
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF -DVFO_BUILD_FUZZ=ON
+	cmake --build $(FUZZ) -j $(JOBS)
+	fuzz/run $(FUZZ) $(FUZZ_SECONDS)
 
 install: build
 	cmake --install $(RELEASE) $(if $(PREFIX),--prefix $(PREFIX))
