@@ -3,17 +3,19 @@
 
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev
 TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev googletest libbenchmark-dev
+TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR  ?= OFF
 RELEASE := build/release
 TESTING := build/test
+SANITIZED := build/sanitize
 BENCH   := build/bench
 FUZZ    := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run demo test bench fuzz build deps test-deps fuzz-deps install clean
+.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps install clean
 
 all: build
 
@@ -22,6 +24,9 @@ deps:
 
 test-deps:
 	@tools/ensure-packages $(TEST_PACKAGES)
+
+tidy-deps:
+	@tools/ensure-packages $(TIDY_PACKAGES)
 
 fuzz-deps:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
@@ -41,6 +46,24 @@ test: test-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF
 	cmake --build $(TESTING) -j $(JOBS)
 	ctest --test-dir $(TESTING) --output-on-failure -j $(JOBS)
+
+# The whole suite once more under AddressSanitizer (leak checks included) and
+# UndefinedBehaviorSanitizer: any report fails the test that caused it.
+test-sanitize: test-deps
+	cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF \
+	  -DVFO_SANITIZE=address,undefined
+	cmake --build $(SANITIZED) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+
+# clang-tidy with the checks in .clang-tidy over every source of ours; any
+# finding fails. It reads the test tree's compile commands.
+TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|link|res|sim|tests|bench|fuzz)/.*\.cpp$$
+tidy: tidy-deps
+	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF
+	cmake --build $(TESTING) -j $(JOBS)
+	run-clang-tidy -p $(TESTING) -j $(JOBS) -quiet '$(TIDY_SOURCES)'
 
 # Figures and ratios against baselines run beside them; never a pass/fail on time.
 bench: test-deps

@@ -42,7 +42,8 @@ void CVfoControlDlg::OnStoreToFile() {
     const VfoRecord record = WriteRecord(kDataFileLayout, *this);
     QSaveFile file(path);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Qt's own text says best why the open or the rename failed.
+    if (!file.open(QIODevice::WriteOnly)) {  // NOLINT(bugprone-branch-clone)
         reason = file.errorString();
     } else if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) != kRecordLength ||
                !file.flush()) {

@@ -140,9 +140,10 @@ void ReadRecord(const std::array<ByteField, N>& layout, const VfoRecord& record,
         const std::uint8_t first = record[static_cast<std::size_t>(field.offset)];
         switch (field.rule) {
             case ByteRule::Number: {
+                const auto bytes = record.begin() + field.offset;
                 UINT value = 0;
                 for (int n = field.width - 1; n >= 0; --n)
-                    value = (value << 8) | record[static_cast<std::size_t>(field.offset + n)];
+                    value = (value << 8) | bytes[n];
                 dlg.*field.number = value;
                 break;
             }
@@ -170,9 +171,9 @@ VfoRecord WriteRecord(const std::array<ByteField, N>& layout, const CVfoControlD
         switch (field.rule) {
             case ByteRule::Number: {
                 const UINT value = dlg.*field.number;
+                const auto bytes = record.begin() + field.offset;
                 for (int n = 0; n < field.width; ++n)
-                    record[static_cast<std::size_t>(field.offset + n)] =
-                        static_cast<std::uint8_t>(value >> (8 * n));
+                    bytes[n] = static_cast<std::uint8_t>(value >> (8 * n));
                 break;
             }
             case ByteRule::Value:

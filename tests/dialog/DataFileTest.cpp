@@ -39,7 +39,7 @@ QByteArray Contents(const QString& path) {
 }
 
 QByteArray Fixture(const char* name) {
-    const QByteArray bytes =
+    QByteArray bytes =
         Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
     EXPECT_EQ(bytes.size(), 64) << "fixture " << name;
     return bytes;

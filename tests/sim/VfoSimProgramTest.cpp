@@ -66,7 +66,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + kArrive;
         for (;;) {
             for (std::size_t end; (end = m_buffer.find('\n')) != std::string::npos;) {
-                const std::string line = m_buffer.substr(0, end);
+                std::string line = m_buffer.substr(0, end);
                 m_buffer.erase(0, end + 1);
                 m_seen += line + "\n";
                 if (line.find(text) != std::string::npos) return line;

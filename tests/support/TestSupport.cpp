@@ -43,7 +43,7 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
 
 QString TestOutputFolder() {
     // CTest runs each test in its build folder: the files land beside it.
-    const QString dir = QDir::currentPath() + QStringLiteral("/test-output");
+    QString dir = QDir::currentPath() + QStringLiteral("/test-output");
     QDir().mkpath(dir);
     return dir;
 }
