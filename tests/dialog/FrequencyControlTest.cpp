@@ -590,3 +590,26 @@ TEST_F(FrequencyControlTest, WithoutAPortNoScanStartsAndRecallReportsEachByte) {
 }
 
 }  // namespace
+
+// A speed outside 100..10000 is reported, and the scan still starts with it,
+// as the exchange left it; the timer keeps its period within what a window
+// timer can do, so it neither fires on every pass of the loop nor never.
+TEST_F(FrequencyControlTest, ScanPeriodOutsideTheSpeedRangeIsHeldToWhatATimerCanDo) {
+    OpenDialog();
+    LoadMemories({});
+    const struct {
+        const char* typed;
+        int period;
+        bool reported;
+    } cases[] = {{"0", 10, true}, {"7", 10, true}, {"250", 250, false}, {"4294967295", 0x7FFFFFFF, true}};
+    for (const auto& c : cases) {
+        messages.clear();
+        TypeInto(IDC_SPEED, QString::fromLatin1(c.typed));
+        StartScanNow();
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&*dlg);
+        ASSERT_EQ(timers.size(), 1) << c.typed;
+        EXPECT_EQ(timers.front().interval, c.period) << c.typed;
+        EXPECT_EQ(messages.texts().size(), c.reported ? 1 : 0)
+            << c.typed << ": " << messages.texts().join(" | ").toStdString();
+    }
+}
