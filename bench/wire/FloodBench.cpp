@@ -121,7 +121,7 @@ void BM_FastTuning(benchmark::State& state) {
         "%zu missing, %zu merged or stray, %zu out of order%s; the last byte in after %.1f ms\n",
         expected.size(), tally.received, tally.matched, tally.missing, tally.merged, tally.outOfOrder,
         splitter.InFrame() ? ", a frame cut short at the end" : "", tookMs);
-    if (!messages.texts.isEmpty()) state.SkipWithError("the dialog showed a message box");
+    if (!messages.texts.isEmpty()) Fail(state, "the dialog showed a message box");
     state.counters["lost"] = static_cast<double>(lost);
     AddFigure("flood_frames_sent", static_cast<double>(expected.size()));
     AddFigure("flood_frames_received", static_cast<double>(tally.received));

@@ -108,14 +108,14 @@ void BM_EventToWire(benchmark::State& state) {
         }
         programFirst = !programFirst;
         if (!a.ok || !b.ok) {
-            state.SkipWithError("a frame was late, lost or not as sent");
+            Fail(state, "a frame was late, lost or not as sent");
             break;
         }
         baseline.push_back(a.us);
         program.push_back(b.us);
         state.SetIterationTime(b.us * 1e-6);
     }
-    if (!rig.NoMessages()) state.SkipWithError("the dialog showed a message box");
+    if (!rig.NoMessages()) Fail(state, "the dialog showed a message box");
     if (program.size() != static_cast<std::size_t>(kSamples)) return;
 
     const double baseMedian = Median(baseline);

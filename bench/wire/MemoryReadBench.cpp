@@ -119,7 +119,7 @@ void BM_MemoryRead(benchmark::State& state) {
             !messages.texts.isEmpty() || simulator.back() < 0.0) {
             std::fprintf(stderr, "bench_wire: the read did not decode the image (%s)\n",
                          qPrintable(messages.texts.join(QStringLiteral("; "))));
-            state.SkipWithError("the memory read failed");
+            Fail(state, "the memory read failed");
             break;
         }
     }

@@ -40,6 +40,8 @@ std::vector<Figure>& Figures() {
     return figures;
 }
 
+bool g_failed = false;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -91,7 +93,8 @@ void ArrivalReader::Run() {
         if ((fds[0].revents & POLLIN) == 0) continue;
         const ssize_t got = ::read(m_fd, buffer.data(), buffer.size());
         const Clock::time_point at = Clock::now();
-        if (got <= 0) continue;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) return;  // the line is gone: waiting on it again would only spin
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bytes.insert(m_bytes.end(), buffer.begin(), buffer.begin() + got);
         m_chunks.push_back({m_bytes.size(), at});
@@ -200,6 +203,15 @@ void PrintFigures() {
     for (const Figure& figure : Figures())
         std::printf("%s: %.6g\n", figure.name.c_str(), figure.value);
     std::fflush(stdout);
+}
+
+void Fail(benchmark::State& state, const char* why) {
+    g_failed = true;
+    state.SkipWithError(why);
+}
+
+bool AnyFailed() {
+    return g_failed;
 }
 
 }  // namespace wire

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -126,5 +128,10 @@ double Percentile(std::vector<double> values, double fraction);
 // A figure for the `name: value` lines printed after all benchmarks ran.
 void AddFigure(const std::string& name, double value);
 void PrintFigures();
+
+// Ends the benchmark with an error; the program then exits with status 1, so
+// a runner sees that the figures are incomplete.
+void Fail(benchmark::State& state, const char* why);
+bool AnyFailed();
 
 }  // namespace wire

@@ -34,5 +34,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     wire::PrintFigures();
-    return 0;
+    return wire::AnyFailed() ? 1 : 0;
 }
