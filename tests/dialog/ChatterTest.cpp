@@ -10,6 +10,16 @@
 #include <fstream>
 #include <string>
 
+// AddressSanitizer holds freed memory back for a while, so under it the
+// resident size says nothing about what the program keeps.
+#if defined(__SANITIZE_ADDRESS__)
+#define VFO_RESIDENT_SIZE_MEANINGLESS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VFO_RESIDENT_SIZE_MEANINGLESS 1
+#endif
+#endif
+
 namespace {
 
 // The resident size of this process (program and simulator), in KiB.
@@ -61,7 +71,12 @@ TEST_F(Chatter, MegabytesWhileIdleCostNoMemoryAndTheNextReadGetsTheImage) {
             << chattered;
     }
 
+#ifndef VFO_RESIDENT_SIZE_MEANINGLESS
     EXPECT_LT(ResidentKiB() - residentBefore, kBoundKiB);
+#else
+    static_cast<void>(residentBefore);
+    static_cast<void>(kBoundKiB);
+#endif
     EXPECT_GE(vfo.SentBytes().size(), 64u * 1024) << "the link took chatter in, up to its input queue";
     EXPECT_GT(vfo.DroppedBytes(), kTotal / 2) << "the link stopped taking chatter in";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();

@@ -233,4 +233,35 @@ TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks)
     EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('\n').toStdString();
 }
 
+// A chattering VFO has filled the link's input queue, so the link has stopped
+// reading when the device goes: the loss shows at the next command at the
+// latest, once, and the idle loop does not spin meanwhile.
+TEST_F(DeviceLoss, AfterChatterFilledTheInputQueueTheLossIsToldOnce) {
+    OpenDialog();
+    constexpr std::size_t kChunk = 8 * 1024;
+    for (std::size_t chattered = kChunk; vfo.DroppedBytes() == 0; chattered += kChunk) {
+        ASSERT_LT(chattered, 1024u * 1024) << "the link never stopped taking chatter in";
+        vfo.Chatter(kChunk);
+        ASSERT_TRUE(WaitUntil([&] { return vfo.SentBytes().size() + vfo.DroppedBytes() == chattered; }));
+    }
+
+    vfo.HangUp();
+    LoopWatch watch;
+    QTimer period;
+    QObject::connect(&period, &QTimer::timeout, [&watch] { watch.Count(); });
+    period.start(50);
+    ExpectNoSpinning(watch.RunUntil(10), 10, 50);
+    Click(IDC_BAND_UP);
+    ASSERT_TRUE(WaitUntil([&] { return !messages.requests.empty(); }));
+    Click(IDC_BAND_UP);
+    Click(IDC_SEND_CONFIG);
+
+    QTimer settle;
+    LoopWatch after;
+    QObject::connect(&settle, &QTimer::timeout, [&after] { after.Count(); });
+    settle.start(50);
+    after.RunUntil(4);
+    ExpectOneLossMessage();
+}
+
 }  // namespace
