@@ -75,7 +75,7 @@ public:
     // Sends count unsolicited bytes (a fixed pseudo-random pattern), as a
     // chattering VFO would. The VFO does not wait for the program: chatter
     // the program's side has no room for is lost, as on a line without flow
-    // control (DroppedBytes counts it). Answers are never dropped.
+    // control (DroppedBytes counts it). Answers wait for room.
     void Chatter(std::size_t count);
 
     // The device goes away: stops serving, closes the master and the

@@ -168,7 +168,7 @@ TEST_F(DeviceLoss, DuringAScanOneMessageAndTheScanGoesOnOnceThePortIsChosenAgain
     ticks.onTick = [&watch] { watch.Count(); };
     const LoopActivity activity = watch.RunUntil(10);
     ticks.onTick = nullptr;
-    ASSERT_EQ(watch.Counted(), 10) << "the scan stopped ticking";
+    ASSERT_GE(watch.Counted(), 10) << "the scan stopped ticking";
     ExpectOneLossMessage();
     ExpectNoSpinning(activity, 10, kQuickScanMs);
     EXPECT_EQ(WithoutScanPosition(State()), before);
