@@ -171,7 +171,7 @@ constexpr DlgItem kItems[] = {
     {IDC_PTT_GND,              Check,     "PTT => GND",                                     421, 106, 59,  10, TAB},
     {IDC_SEND_CONFIG,          Button,    "Send above Configuration",                       416, 120, 87,  17, TAB},
 
-    // EEPROM data input and output (Parts 4.3, 4.4)
+    // EEPROM data input and output
     {IDC_STATIC,               Group,     "EEPROM Data I/O",                                419, 148, 90,  64, NONE},
     {IDC_READ_VFO,             Button,    "Read from VFO",                                  434, 161, 56,  14, TAB},
     {IDC_READ_FILE,            Button,    "Read from File",                                 434, 177, 55,  14, TAB},

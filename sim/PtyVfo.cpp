@@ -153,7 +153,7 @@ void PtyVfo::Chatter(std::size_t count) {
         for (std::uint8_t& byte : bytes) {
             byte = static_cast<std::uint8_t>(NextPseudoRandom(m_chatterState) >> 24);
         }
-        QueueLocked(bytes);
+        QueueLocked(bytes, true);
     }
     Wake();
 }
@@ -219,11 +219,17 @@ std::vector<std::uint8_t> PtyVfo::SentBytes() const {
     return m_sent;
 }
 
+std::size_t PtyVfo::DroppedBytes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dropped;
+}
+
 void PtyVfo::ClearRecords() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_received.clear();
     m_frames.clear();
     m_sent.clear();
+    m_dropped = 0;
 }
 
 bool PtyVfo::WaitFor(const std::function<bool()>& reached, std::chrono::milliseconds timeout) const {
@@ -289,18 +295,18 @@ ReadAnswer PtyVfo::QueueAnswerLocked(const std::vector<std::uint8_t>& image) {
     return ReadAnswer{answer.size(), m_replyMode == ReplyMode::kGarbage, m_paced};
 }
 
-void PtyVfo::QueueLocked(const std::vector<std::uint8_t>& bytes) {
+void PtyVfo::QueueLocked(const std::vector<std::uint8_t>& bytes, bool droppable) {
     const Clock::time_point now = Clock::now();
     if (!m_paced) {
         for (std::uint8_t byte : bytes) {
-            m_outgoing.push_back({byte, now});
+            m_outgoing.push_back({byte, droppable, now});
         }
         return;
     }
     // A paced burst follows whatever is still on its way, as on a real line.
     const Clock::time_point start = (!m_outgoing.empty() && m_lastDue > now) ? m_lastDue : now;
     for (std::size_t k = 0; k < bytes.size(); ++k) {
-        m_outgoing.push_back({bytes[k], start + PacedArrival(k)});
+        m_outgoing.push_back({bytes[k], droppable, start + PacedArrival(k)});
     }
     if (!bytes.empty()) m_lastDue = m_outgoing.back().due;
 }
@@ -318,12 +324,26 @@ void PtyVfo::SendDueLocked() {
     if (written < 0) {
         m_writeBlocked = errno == EAGAIN || errno == EWOULDBLOCK;
         if (!m_writeBlocked) m_outgoing.clear();  // the line is broken; what is queued is lost
-        return;
+    } else {
+        const auto count = static_cast<std::size_t>(written);
+        m_writeBlocked = count < due.size();
+        m_sent.insert(m_sent.end(), due.begin(), due.begin() + static_cast<std::ptrdiff_t>(count));
+        m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    const auto count = static_cast<std::size_t>(written);
-    m_writeBlocked = count < due.size();
-    m_sent.insert(m_sent.end(), due.begin(), due.begin() + static_cast<std::ptrdiff_t>(count));
-    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + static_cast<std::ptrdiff_t>(count));
+    if (m_writeBlocked) DropRefusedChatterLocked(now);
+}
+
+void PtyVfo::DropRefusedChatterLocked(Clock::time_point now) {
+    // A real VFO's UART sends on whether or not the far end has room; what the
+    // program's side cannot take is lost there (an overrun). Held back here,
+    // it would pile up without bound and reach the program long after it was
+    // sent, ahead of the answers queued behind it.
+    while (!m_outgoing.empty() && m_outgoing.front().droppable && m_outgoing.front().due <= now) {
+        m_outgoing.pop_front();
+        ++m_dropped;
+    }
+    // Only an answer waits for room.
+    m_writeBlocked = !m_outgoing.empty() && !m_outgoing.front().droppable && m_outgoing.front().due <= now;
 }
 
 void PtyVfo::HandleInput(const std::uint8_t* bytes, std::size_t count) {

@@ -73,7 +73,9 @@ public:
     void SetPaced(bool paced);
 
     // Sends count unsolicited bytes (a fixed pseudo-random pattern), as a
-    // chattering VFO would.
+    // chattering VFO would. The VFO does not wait for the program: chatter
+    // the program's side has no room for is lost, as on a line without flow
+    // control (DroppedBytes counts it). Answers wait for room.
     void Chatter(std::size_t count);
 
     // The device goes away: stops serving, closes the master and the
@@ -93,6 +95,7 @@ public:
     std::vector<std::uint8_t> ReceivedBytes() const;  // every byte read from the program
     std::vector<Frame> Frames() const;                // every frame and stray byte, in order
     std::vector<std::uint8_t> SentBytes() const;      // every byte written to the program
+    std::size_t DroppedBytes() const;                 // chatter lost for want of room
     // Forgets the recordings (not the model, and not a frame half received).
     void ClearRecords();
 
@@ -107,6 +110,7 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Outgoing {
         std::uint8_t byte;
+        bool droppable;  // chatter: lost when the program's side is full
         Clock::time_point due;
     };
     struct Event {
@@ -118,8 +122,9 @@ private:
     void Serve();
     void HandleInput(const std::uint8_t* bytes, std::size_t count);
     ReadAnswer QueueAnswerLocked(const std::vector<std::uint8_t>& image);
-    void QueueLocked(const std::vector<std::uint8_t>& bytes);
+    void QueueLocked(const std::vector<std::uint8_t>& bytes, bool droppable = false);
     void SendDueLocked();
+    void DropRefusedChatterLocked(Clock::time_point now);
     void Wake();
     void StopServing();
     void CloseDevice();
@@ -146,6 +151,7 @@ private:
     std::vector<std::uint8_t> m_received;
     std::vector<Frame> m_frames;
     std::vector<std::uint8_t> m_sent;
+    std::size_t m_dropped = 0;
     FrameListener m_listener;
     bool m_stop = false;
     bool m_hungUp = false;

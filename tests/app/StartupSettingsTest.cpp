@@ -14,7 +14,13 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,5 +149,135 @@ TEST_F(Startup, UnreadableOrUnwritableSettingsStillRun) {
     EXPECT_EQ(memory1, 0u);
     EXPECT_TRUE(QFileInfo(settings.programSettingsFile()).isDir());
 }
+
+TEST_F(Startup, ReadOnlySettingsFolderLoadsAndLeavesTheFileAsItWas) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    Store("FixedFrequ1", 7050000);
+    QSettings().sync();
+    const QString folder = QFileInfo(settings.programSettingsFile()).path();
+    QFile file(settings.programSettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    UINT memory1 = 0;
+    RunApp([&](CVfoControlDlg& d) {
+        memory1 = d.m_FixedFrequ1;
+        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1))->setText("3600000");
+        d.SendNotify(IDOK, Notify::Clicked);
+    });
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_EQ(memory1, 7050000u);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"vfocontrol.conf"});
+}
+
+// Settings that cannot be used, or not the way they were left: the run starts
+// with the defaults, and what it stores at the end either lands or is lost
+// without harm.
+enum class Spoiled { kFolderIsAFile, kBinaryJunk, kHugeJunk, kUnreadable };
+
+struct SpoiledCase {
+    const char* name;
+    Spoiled how;
+    bool com1Kept;      // COM1 is still the simulator, so no message is expected
+    bool storedAtExit;  // whether the next start finds what this run stored
+};
+
+void PrintTo(const SpoiledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Bytes of every value, NULs and invalid UTF-8 included, as a damaged disk or
+// another program's file would give (a fixed pattern: the run is repeatable).
+QByteArray Junk(qsizetype size) {
+    QByteArray junk(size, '\0');
+    std::uint32_t state = 0x2545F491u;
+    for (char& byte : junk) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state >> 24);
+    }
+    return junk;
+}
+
+class SpoiledSettings : public Startup, public ::testing::WithParamInterface<SpoiledCase> {
+protected:
+    QString Folder() const { return QFileInfo(settings.programSettingsFile()).path(); }
+
+    void Spoil(Spoiled how) {
+        const QString file = settings.programSettingsFile();
+        ASSERT_TRUE(QFile::remove(file));
+        switch (how) {
+            case Spoiled::kFolderIsAFile:
+                // Neither read nor written: COM1 is then its default device,
+                // whatever that does on this machine.
+                ASSERT_TRUE(QDir(Folder()).removeRecursively());
+                ASSERT_TRUE(WriteFile(Folder(), kFolderStandIn));
+                break;
+            case Spoiled::kBinaryJunk:
+            case Spoiled::kHugeJunk: {
+                // COM1's device after the junk, so the port still opens.
+                const QByteArray ports =
+                    "\n[Ports]\nCOM1=" + QByteArray::fromStdString(vfo.SlavePath()) + '\n';
+                ASSERT_TRUE(WriteFile(file, Junk(how == Spoiled::kHugeJunk ? 4 << 20 : 4096) + ports));
+                break;
+            }
+            case Spoiled::kUnreadable:
+                // COM1 goes with the rest of the file: its default device.
+                ASSERT_TRUE(WriteFile(file, "[Settings]\nFixedFrequ1=7050000\n"));
+                ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+                break;
+        }
+    }
+
+    static bool WriteFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    const QByteArray kFolderStandIn = "a file where the settings folder belongs";
+};
+
+TEST_P(SpoiledSettings, StartWithTheDefaultsAndEndCleanly) {
+    const SpoiledCase& c = GetParam();
+    if (c.how == Spoiled::kUnreadable && geteuid() == 0)
+        GTEST_SKIP() << "root reads files without read permission; the folder in the file's place covers it";
+    Spoil(c.how);
+    std::vector<UINT> memories;
+    int port = 0;
+    RunApp([&](CVfoControlDlg& d) {
+        for (const Memory& memory : kMemories)
+            memories.push_back(d.*memory.frequency);
+        port = d.m_nComPort;
+        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1))->setText("3600000");
+        d.SendNotify(IDOK, Notify::Clicked);
+        EXPECT_TRUE(d.IsEnded());
+    });
+
+    EXPECT_EQ(memories, std::vector<UINT>(10, 0u));
+    EXPECT_EQ(port, 1);
+    if (c.com1Kept) {
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    }
+    if (c.how == Spoiled::kFolderIsAFile) {
+        QFile standIn(Folder());
+        ASSERT_TRUE(standIn.open(QIODevice::ReadOnly));
+        EXPECT_EQ(standIn.readAll(), kFolderStandIn) << "the file in the folder's place is left alone";
+    }
+    EXPECT_EQ(Stored("FixedFrequ1"), c.storedAtExit ? QVariant(3600000) : QVariant());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SpoiledSettings,
+    ::testing::Values(SpoiledCase{"FolderIsAFile", Spoiled::kFolderIsAFile, false, false},
+                      SpoiledCase{"BinaryJunk", Spoiled::kBinaryJunk, true, true},
+                      SpoiledCase{"FourMegabytesOfJunk", Spoiled::kHugeJunk, true, true},
+                      SpoiledCase{"Unreadable", Spoiled::kUnreadable, false, true}),
+    [](const ::testing::TestParamInfo<SpoiledCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

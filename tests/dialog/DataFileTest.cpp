@@ -371,6 +371,38 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, DataFileUnwritableTest,
                              return std::string(NameOf(info.param));
                          });
 
+// Room for none of the 64 bytes, or for all but the last: the save fails as a
+// whole, whether or not a file was there before.
+TEST_F(DataFileTest, SaveThatRunsOutOfRoomLeavesNothingHalfWritten) {
+    const QByteArray old = Fixture("varied.vfo");
+    OpenDialog();
+    for (const rlim_t room : {rlim_t{0}, rlim_t{63}}) {
+        for (const bool earlierFile : {true, false}) {
+            SCOPED_TRACE(testing::Message() << room << " bytes of room, earlier file: " << earlierFile);
+            QDir(dir.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(dir.path()));
+            const QString path = PathIn("old.vfo");
+            if (earlierFile) {
+                ASSERT_TRUE(WriteFile(path, old));
+            }
+            messages.clear();
+            files.Choose(path);
+            {
+                FileSizeLimit limit(room);
+                ASSERT_TRUE(limit.IsSet());
+                Click(IDC_STORE_FILE);
+            }
+
+            ExpectOneFileError(path);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      earlierFile ? QStringList{"old.vfo"} : QStringList{});
+            if (earlierFile) {
+                EXPECT_EQ(Contents(path).toHex(' '), old.toHex(' '));
+            }
+        }
+    }
+}
+
 // Cancelled, "Store to File" has only taken the controls in.
 TEST_F(DataFileTest, CancelledStoreWritesNothing) {
     OpenDialog();

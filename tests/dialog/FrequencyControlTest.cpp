@@ -8,12 +8,10 @@
 #include "tests/support/DialogFixture.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSlider>
-#include <QTimerEvent>
 
 #include <ostream>
 #include <string>
@@ -52,26 +50,6 @@ struct ScanTick : CVfoControlDlg {
     static void Deliver(CVfoControlDlg& dlg) { (dlg.*&ScanTick::OnTimer)(kScanTimer); }
 };
 
-// Counts the ticks of the dialog's scanning timer as they are delivered.
-class TickCounter : public QObject {
-public:
-    explicit TickCounter(CVfoControlDlg& dlg) : m_dlg(dlg) { dlg.installEventFilter(this); }
-    int ticks = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_dlg && event->type() == QEvent::Timer) {
-            const int id = static_cast<QTimerEvent*>(event)->timerId();
-            for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(&m_dlg))
-                if (timer.timerId == id && timer.interval == static_cast<int>(m_dlg.m_nSpeed)) ++ticks;
-        }
-        return false;
-    }
-
-private:
-    CVfoControlDlg& m_dlg;
-};
-
 class FrequencyControlTest : public DialogTest {
 protected:
     // Fills the ten memories (MemoryHz), ticks the scan boxes of `included`
@@ -104,7 +82,7 @@ protected:
     // Lets the scan run on its own timer until at least `ticks` ticks have
     // come, then stops it with the button. Returns how many ticks ran.
     int RunScanFor(int ticks) {
-        TickCounter counter(*dlg);
+        ScanTickCounter counter(*dlg);
         Click(IDC_SCAN_SELECTION);
         EXPECT_TRUE(Scanning());
         EXPECT_TRUE(WaitUntil([&] { return counter.ticks >= ticks; })) << counter.ticks << " ticks";

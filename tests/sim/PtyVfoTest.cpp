@@ -1,6 +1,7 @@
 #include "sim/PtyVfo.h"
 
 #include "tests/sim/PtyTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,24 @@ TEST(PtyVfo, ChatterSendsUnsolicitedBytes) {
     EXPECT_EQ(got.size(), 5u);
     EXPECT_EQ(got, vfo.SentBytes());
     EXPECT_TRUE(vfo.Frames().empty());
+}
+
+// The VFO does not wait for a program that does not read: what finds no room
+// is lost, and a later answer is not stuck behind it.
+TEST(PtyVfo, ChatterThatFindsNoRoomIsLostAndAnswersStillCome) {
+    PtyVfo vfo(Numbered());
+    PtyEnd program(vfo.SlavePath());
+    ASSERT_TRUE(program.IsOpen());
+    constexpr std::size_t kChatter = 256 * 1024;  // far more than a pty holds
+    vfo.Chatter(kChatter);
+    ASSERT_TRUE(WaitUntil([&] { return vfo.SentBytes().size() + vfo.DroppedBytes() == kChatter; }));
+    const std::size_t sent = vfo.SentBytes().size();
+    EXPECT_GT(vfo.DroppedBytes(), 0u);
+    EXPECT_EQ(program.Read(sent, kArrive), vfo.SentBytes()) << "what was not lost arrives, in order";
+
+    program.Write({0x58});
+    EXPECT_EQ(program.Read(64, kArrive), AsBytes(Numbered()));
+    EXPECT_TRUE(program.ReadAnyWithin(kQuiet).empty());
 }
 
 TEST(PtyVfo, HangUpTakesTheDeviceAway) {

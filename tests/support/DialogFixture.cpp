@@ -1,13 +1,16 @@
 #include "tests/support/DialogFixture.h"
 
 #include "link/SerialLink.h"
+#include "res/Template102.h"
 #include "res/resource.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <QTimerEvent>
 
 MessageBoxRecorder::MessageBoxRecorder() {
     m_previous = AfxSetMessageBoxHandler([this](const MessageBoxRequest& request) {
@@ -26,6 +29,23 @@ QStringList MessageBoxRecorder::texts() const {
     for (const auto& request : requests)
         list << request.text;
     return list;
+}
+
+ScanTickCounter::ScanTickCounter(CVfoControlDlg& dlg) : m_dlg(dlg) {
+    dlg.installEventFilter(this);
+}
+
+bool ScanTickCounter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &m_dlg && event->type() == QEvent::Timer) {
+        const int id = static_cast<QTimerEvent*>(event)->timerId();
+        for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(&m_dlg)) {
+            if (timer.timerId == id && timer.interval == static_cast<int>(m_dlg.m_nSpeed)) {
+                ++ticks;
+                if (onTick) onTick();
+            }
+        }
+    }
+    return false;
 }
 
 DialogTest::DialogTest() {
@@ -68,6 +88,59 @@ QString DialogTest::ControlText(int id) const {
 }
 bool DialogTest::IsChecked(int id) const {
     return dlg->IsDlgButtonChecked(id) != BST_UNCHECKED;
+}
+
+QStringList DialogTest::State() const {
+    const CVfoControlDlg& d = *dlg;
+    QStringList lines;
+    const auto field = [&lines](const char* name, const auto& value) {
+        lines << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+    };
+    for (std::size_t i = 0; i < kMemories.size(); ++i) {
+        lines << QStringLiteral("memory %1=%2 scan=%3")
+                     .arg(i + 1)
+                     .arg(d.*kMemories[i].frequency)
+                     .arg(d.*kMemories[i].scan);
+    }
+    for (const Band& band : kBands)
+        lines << QStringLiteral("band %1=%2 sub=%3")
+                     .arg(QLatin1Char(band.letter))
+                     .arg(d.*band.corr)
+                     .arg(d.*band.sub);
+    field("m_nComPort", d.m_nComPort);
+    field("m_nScanIndex", d.m_nScanIndex);
+    field("m_nSliderBase", d.m_nSliderBase);
+    field("m_nStep", d.m_nStep);
+    field("m_nFrequency", d.m_nFrequency);
+    field("m_bScanSelection", d.m_bScanSelection);
+    field("m_nSpeed", d.m_nSpeed);
+    field("m_nMinFreq", d.m_nMinFreq);
+    field("m_nMaxFreq", d.m_nMaxFreq);
+    field("m_bPttGnd", d.m_bPttGnd);
+    field("m_byClockTrim", d.m_byClockTrim);
+    field("m_nVfo7MHz", d.m_nVfo7MHz);
+    field("m_bVfoInvers", d.m_bVfoInvers);
+    field("m_bTrxSplit", d.m_bTrxSplit);
+    field("m_bTwoVfo", d.m_bTwoVfo);
+    field("m_strBand", d.m_strBand);
+    const DlgTemplate& t = VfoControlTemplate();
+    for (std::size_t i = 0; i < t.count; ++i) {
+        const DlgItem& item = t.items[i];
+        switch (item.kind) {
+            case DlgKind::Edit:
+                lines << QStringLiteral("edit %1=%2").arg(item.id).arg(ControlText(item.id));
+                break;
+            case DlgKind::CheckBox:
+            case DlgKind::PushLikeCheck:
+            case DlgKind::Radio:
+                lines << QStringLiteral("button %1=%2").arg(item.id).arg(d.IsDlgButtonChecked(item.id));
+                break;
+            default:
+                break;
+        }
+    }
+    lines << QStringLiteral("slider=%1").arg(Slider()->value());
+    return lines;
 }
 
 void DialogTest::Click(int id) {

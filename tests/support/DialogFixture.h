@@ -16,6 +16,7 @@
 #include "sim/PtyVfo.h"
 #include "tests/support/TestSupport.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <cstdint>
@@ -46,6 +47,21 @@ public:
 
 private:
     MessageBoxHandler m_previous;
+};
+
+// Counts the ticks of the dialog's scanning timer as they are delivered;
+// onTick, when set, runs before each tick is handled.
+class ScanTickCounter : public QObject {
+public:
+    explicit ScanTickCounter(CVfoControlDlg& dlg);
+    int ticks = 0;
+    std::function<void()> onTick;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CVfoControlDlg& m_dlg;
 };
 
 class DialogTest : public ::testing::Test {
@@ -104,6 +120,12 @@ protected:
     }
     QString ControlText(int id) const;
     bool IsChecked(int id) const;
+
+    // Everything the user has set, one "name=value" line each: every field of
+    // the dialog, the text of every edit, the state of every check box and
+    // radio, and the slider. Two states compare as lists, so a difference
+    // shows by name.
+    QStringList State() const;
 
     // Waits until the VFO has received n more bytes than were taken so far
     // and returns exactly those n (fails the test on time-out).

@@ -1,0 +1,113 @@
+// A VFO that sends bytes nobody asked for. While the dialog sits idle the
+// link takes in no more than its input queue holds, so megabytes of chatter
+// cost no memory; "Read from VFO" opens the port anew, which drops what came
+// before, so the next read gets the image itself.
+
+#include "link/SerialLink.h"
+#include "res/resource.h"
+#include "tests/support/DialogFixture.h"
+
+#include <fstream>
+#include <string>
+
+// AddressSanitizer holds freed memory back for a while, so under it the
+// resident size says nothing about what the program keeps.
+#if defined(__SANITIZE_ADDRESS__)
+#define VFO_RESIDENT_SIZE_MEANINGLESS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VFO_RESIDENT_SIZE_MEANINGLESS 1
+#endif
+#endif
+
+namespace {
+
+// The resident size of this process (program and simulator), in KiB.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    ADD_FAILURE() << "no VmRSS in /proc/self/status";
+    return 0;
+}
+
+// Band n's correction is 1000 * (n + 1) Hz, the clock trim 99: unlike both
+// the defaults and anything chatter could decode to.
+vfosim::EepromImage NumberedImage() {
+    vfosim::EepromImage image = vfosim::VfoModel::DefaultImage();
+    for (std::size_t i = 0; i < 11; ++i) {
+        const UINT hz = 1000u * static_cast<UINT>(i + 1);
+        for (std::size_t k = 0; k < 4; ++k)
+            image[4 * i + k] = static_cast<std::uint8_t>(hz >> (8 * k));
+    }
+    image[52] = 99;
+    return image;
+}
+
+void ExpectNumberedImageShown(const CVfoControlDlg& dlg) {
+    for (const Band& band : kBands)
+        EXPECT_EQ(dlg.*band.corr, 1000u * static_cast<UINT>(BandIndex(band) + 1)) << band.letter;
+    EXPECT_EQ(dlg.m_byClockTrim, 99);
+}
+
+using Chatter = DialogTest;
+
+TEST_F(Chatter, MegabytesWhileIdleCostNoMemoryAndTheNextReadGetsTheImage) {
+    constexpr std::size_t kChunk = 8 * 1024;  // fits an empty pty, so a reader that keeps up gets it all
+    constexpr std::size_t kTotal = 4 * 1024 * 1024;
+    // The input queue is 64 KiB; were all the chatter taken in, the program would hold
+    // 4 MiB and the simulator its record of them, many times the bound.
+    constexpr long kBoundKiB = 8 * 1024;
+    vfo.SetImage(NumberedImage());
+    OpenDialog();
+    const long residentBefore = ResidentKiB();
+
+    for (std::size_t chattered = kChunk; chattered <= kTotal; chattered += kChunk) {
+        vfo.Chatter(kChunk);
+        // The event loop runs meanwhile: the link reads whatever it has room for.
+        ASSERT_TRUE(WaitUntil([&] { return vfo.SentBytes().size() + vfo.DroppedBytes() == chattered; }))
+            << chattered;
+    }
+
+#ifndef VFO_RESIDENT_SIZE_MEANINGLESS
+    EXPECT_LT(ResidentKiB() - residentBefore, kBoundKiB);
+#else
+    static_cast<void>(residentBefore);
+    static_cast<void>(kBoundKiB);
+#endif
+    EXPECT_GE(vfo.SentBytes().size(), 64u * 1024) << "the link took chatter in, up to its input queue";
+    EXPECT_GT(vfo.DroppedBytes(), kTotal / 2) << "the link stopped taking chatter in";
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+
+    Click(IDC_READ_VFO);
+
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    ExpectNumberedImageShown(*dlg);
+}
+
+// Chatter of any length just before the read, with the port's queues full or
+// not, is dropped by the read's own open.
+TEST_F(Chatter, BurstJustBeforeAReadIsDropped) {
+    vfo.SetImage(NumberedImage());
+    OpenDialog();
+    for (const std::size_t burst : {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{200000}}) {
+        SCOPED_TRACE(burst);
+        vfo.ClearRecords();
+        vfo.Chatter(burst);
+        ASSERT_TRUE(WaitUntil([&] { return vfo.SentBytes().size() + vfo.DroppedBytes() == burst; }));
+        for (const Band& band : kBands)
+            (*dlg).*band.corr = 0;
+        dlg->m_byClockTrim = 0;
+        dlg->UpdateData(FALSE);
+        messages.clear();
+
+        Click(IDC_READ_VFO);
+
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+        ExpectNumberedImageShown(*dlg);
+    }
+}
+
+}  // namespace
