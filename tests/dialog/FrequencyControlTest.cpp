@@ -8,6 +8,7 @@
 #include "tests/support/DialogFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
