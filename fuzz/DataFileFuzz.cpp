@@ -6,6 +6,7 @@
 #include "framework/FileDialog.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDialog.h"
+#include "res/resource.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     WriteInput(data, size);
     Prepare(dlg);
     const VfoRecord before = WriteRecord(kDataFileLayout, dlg);
+    // Typed, not yet taken in: a refused file leaves it on screen.
+    const QString typed = QStringLiteral("123");
+    dlg.SetDlgItemText(IDC_CORR_A, typed);
     TakeFuzzMessages();
 
     dlg.OnReadFromFile();
@@ -83,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         FUZZ_CHECK((messages.front().type & MB_ICONSTOP) != 0);
         FUZZ_CHECK(messages.front().text.contains(QStringLiteral("input.vfo")));
         FUZZ_CHECK(WriteRecord(kDataFileLayout, dlg) == before);
+        FUZZ_CHECK(dlg.GetDlgItemText(IDC_CORR_A) == typed);
         return 0;
     }
     // Whole (longer files by their first 64 bytes): the table is taken and shown.
