@@ -20,7 +20,7 @@ namespace {
 const QString& InputFile() {
     static const QString path = [] {
         static QTemporaryDir* dir = new QTemporaryDir;
-        const QString file = dir->filePath(QStringLiteral("input.vfo"));
+        QString file = dir->filePath(QStringLiteral("input.vfo"));
         AfxSetFileDialogHandler([file](const FileDialogRequest&) { return FileDialogReply{IDOK, file}; });
         return file;
     }();

@@ -33,7 +33,8 @@ void CheckParsersAgree(std::optional<std::uint32_t> u, std::optional<std::int32_
 // What the exchange writes into an edit, it reads back unchanged.
 void CheckRoundTrip(const unsigned char* data, std::size_t size) {
     std::uint32_t bits = 0;
-    std::memcpy(&bits, data, size < sizeof bits ? size : sizeof bits);
+    if (size > 0)
+        std::memcpy(&bits, data, size < sizeof bits ? size : sizeof bits);  // data may be null when empty
     FUZZ_CHECK(ParseUnsignedText(QString::number(bits)) == bits);
     const auto asSigned = static_cast<std::int32_t>(bits);
     FUZZ_CHECK(ParseSignedText(QString::number(asSigned)) == asSigned);

@@ -55,11 +55,12 @@ void ExpectNumberedImageShown(const CVfoControlDlg& dlg) {
 using Chatter = DialogTest;
 
 TEST_F(Chatter, MegabytesWhileIdleCostNoMemoryAndTheNextReadGetsTheImage) {
-    constexpr std::size_t kChunk = 8 * 1024;  // fits an empty pty, so a reader that keeps up gets it all
-    constexpr std::size_t kTotal = 4 * 1024 * 1024;
+    constexpr std::size_t kChunk =
+        std::size_t{8} * 1024;  // fits an empty pty, so a reader that keeps up gets it all
+    constexpr std::size_t kTotal = std::size_t{4} * 1024 * 1024;
     // The input queue is 64 KiB; were all the chatter taken in, the program would hold
     // 4 MiB and the simulator its record of them, many times the bound.
-    constexpr long kBoundKiB = 8 * 1024;
+    constexpr long kBoundKiB = 8L * 1024;
     vfo.SetImage(NumberedImage());
     OpenDialog();
     const long residentBefore = ResidentKiB();

@@ -238,7 +238,7 @@ TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks)
 // latest, once, and the idle loop does not spin meanwhile.
 TEST_F(DeviceLoss, AfterChatterFilledTheInputQueueTheLossIsToldOnce) {
     OpenDialog();
-    constexpr std::size_t kChunk = 8 * 1024;
+    constexpr std::size_t kChunk = std::size_t{8} * 1024;
     for (std::size_t chattered = kChunk; vfo.DroppedBytes() == 0; chattered += kChunk) {
         ASSERT_LT(chattered, 1024u * 1024) << "the link never stopped taking chatter in";
         vfo.Chatter(kChunk);

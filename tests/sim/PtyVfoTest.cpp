@@ -170,7 +170,7 @@ TEST(PtyVfo, ChatterThatFindsNoRoomIsLostAndAnswersStillCome) {
     PtyVfo vfo(Numbered());
     PtyEnd program(vfo.SlavePath());
     ASSERT_TRUE(program.IsOpen());
-    constexpr std::size_t kChatter = 256 * 1024;  // far more than a pty holds
+    constexpr std::size_t kChatter = std::size_t{256} * 1024;  // far more than a pty holds
     vfo.Chatter(kChatter);
     ASSERT_TRUE(WaitUntil([&] { return vfo.SentBytes().size() + vfo.DroppedBytes() == kChatter; }));
     const std::size_t sent = vfo.SentBytes().size();
