@@ -1,5 +1,7 @@
 #include "framework/WinApp.h"
 
+#include "framework/CaretBlink.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
@@ -75,6 +77,7 @@ BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int 
 
 int AfxWinMain(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    StopCaretBlinkWhenIdle(kCaretBlinkTimeoutMs);
     CWinApp* pApp = AfxGetApp();
     if (!pApp) return 1;
     if (pApp->m_pszAppName.isEmpty())
