@@ -9,5 +9,6 @@
 // focus change the caret keeps blinking.
 void StopCaretBlinkWhenIdle(int timeoutMs);
 
-// The program's time-out.
-inline constexpr int kCaretBlinkTimeoutMs = 5000;
+// The program's time-out: 10 s of an idle window, counted from the last
+// input, then wake it at most about eight times.
+inline constexpr int kCaretBlinkTimeoutMs = 3000;
