@@ -26,14 +26,22 @@ void CFrequencyReadout::SetText(const QString& text) {
 
 QFont CFrequencyReadout::ReadoutFont() {
     // CreateFontA with height 50 and no face name: the default face with a
-    // 50 px character cell. Qt sizes fonts by em, so look for the pixel size
-    // that gives that cell; the cell grows with the size, so the first size
-    // from the top that fits is the one.
+    // 50 px character cell. Qt sizes fonts by em, so look for the largest
+    // pixel size whose cell fits. The cell grows with the size in near
+    // proportion, so the cell at 50 px points close to the answer and a step
+    // or two settles it; every size tried is a font loaded through
+    // fontconfig, which costs more at start-up than anything else the read-out does.
     QFont font(QGuiApplication::font().family());
-    for (int pixelSize = kCellHeight; pixelSize > 1; --pixelSize) {
+    const auto cellAt = [&font](int pixelSize) {
         font.setPixelSize(pixelSize);
-        if (QFontMetrics(font).height() <= kCellHeight) break;
-    }
+        return QFontMetrics(font).height();
+    };
+    int pixelSize = std::clamp(kCellHeight * kCellHeight / std::max(1, cellAt(kCellHeight)), 2, kCellHeight);
+    while (pixelSize < kCellHeight && cellAt(pixelSize + 1) <= kCellHeight)
+        ++pixelSize;
+    while (pixelSize > 2 && cellAt(pixelSize) > kCellHeight)
+        --pixelSize;
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -42,12 +50,25 @@ QFont CFrequencyReadout::TextFont() const {
     const int available = contentsRect().right() + 1 - (kTextOrigin - pos()).x();
     const int width = QFontMetrics(font).horizontalAdvance(m_text);
     if (width <= available || available <= 0) return font;
-    // Advances are rounded glyph by glyph, so start at the proportional
-    // estimate and narrow further until the text fits; never below half width.
-    for (int stretch = std::min(99, 100 * available / width); stretch >= 50; --stretch) {
+    // The widest stretch (at most the proportional estimate, never below
+    // half width) at which the text ends inside the frame. Advances are
+    // rounded glyph by glyph and a stretch may pick a condensed face, so the
+    // width is not quite proportional: each miss re-aims by the width it
+    // measured, and a stretch that fits is widened again while the next one
+    // up still fits. Every stretch tried is a font loaded, so few are tried.
+    const auto fits = [this, &font, available](int stretch) {
         font.setStretch(stretch);
-        if (QFontMetrics(font).horizontalAdvance(m_text) <= available) break;
+        return QFontMetrics(font).horizontalAdvance(m_text) <= available;
+    };
+    const int widest = std::min(99, 100 * available / width);
+    int stretch = widest;
+    while (stretch > 50 && !fits(stretch)) {
+        const int measured = QFontMetrics(font).horizontalAdvance(m_text);
+        stretch = std::max(50, std::min(stretch - 1, stretch * available / measured));
     }
+    while (stretch < widest && fits(stretch + 1))
+        ++stretch;
+    font.setStretch(stretch);
     return font;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -54,12 +55,30 @@ bool IsTabStopKind(DlgKind kind) {
     }
 }
 
+// The families of faces, as the font database lists them: "Nimbus Sans"
+// for "Nimbus Sans [urw]" and "Nimbus Sans [UKWN]".
+QStringList InstalledFamilies() {
+    QStringList families;
+    for (const QString& family : QFontDatabase::families())
+        families << family.left(family.indexOf(QLatin1String(" [")));
+    return families;
+}
+
 QFont DialogFont(const DlgTemplate& t) {
-    QFont font;
     // The template's face first, then faces of the same build where it is missing.
-    font.setFamilies({QString::fromLatin1(t.fontFace), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                      QStringLiteral("Nimbus Sans")});
+    const QStringList wanted = {QString::fromLatin1(t.fontFace), QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("Nimbus Sans")};
+    // Qt asks fontconfig about every listed family that is not installed, at
+    // every start, before it takes the first installed one; the template's
+    // face never is on Linux. So the list holds only installed faces (the
+    // whole list where none is, for fontconfig to find a substitute).
+    const QStringList installed = InstalledFamilies();
+    QStringList present;
+    for (const QString& family : wanted)
+        if (installed.contains(family, Qt::CaseInsensitive)) present << family;
+    QFont font;
+    font.setFamilies(present.isEmpty() ? wanted : present);
     font.setPointSize(t.fontPointSize);
     return font;
 }

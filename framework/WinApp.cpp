@@ -1,5 +1,7 @@
 #include "framework/WinApp.h"
 
+#include "framework/CaretBlink.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
@@ -20,6 +22,7 @@ CWinApp::CWinApp(const char* pszAppName) {
 }
 
 CWinApp::~CWinApp() {
+    FlushProfile();
     if (g_pApp == this) g_pApp = nullptr;
 }
 
@@ -35,10 +38,24 @@ QWidget* AfxGetMainWnd() {
 void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
     m_pszRegistryKey = QString::fromLatin1(pszRegistryKey);
     QCoreApplication::setOrganizationName(m_pszRegistryKey);
+    FlushProfile();  // a store opened before belongs to the old key
+}
+
+QSettings& CWinApp::Profile() {
+    if (!m_profile) m_profile = std::make_unique<QSettings>();
+    return *m_profile;
+}
+
+BOOL CWinApp::FlushProfile() {
+    if (!m_profile) return TRUE;
+    m_profile->sync();
+    const bool written = m_profile->status() == QSettings::NoError;
+    m_profile.reset();
+    return written ? TRUE : FALSE;
 }
 
 UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
-    const QVariant stored = QSettings().value(ProfileKey(pszSection, pszEntry));
+    const QVariant stored = Profile().value(ProfileKey(pszSection, pszEntry));
     bool ok = false;
     const qlonglong value = stored.toLongLong(&ok);
     // A double word holds -2^31 .. 2^32-1 depending on how it was written.
@@ -48,19 +65,25 @@ UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nD
 }
 
 BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
-    QSettings settings;
-    settings.setValue(ProfileKey(pszSection, pszEntry), nValue);
-    settings.sync();
+    QSettings& settings = Profile();
+    const QString key = ProfileKey(pszSection, pszEntry);
+    // A value the store already holds is not written again: a run that
+    // changed nothing leaves the file alone instead of rewriting it.
+    if (settings.value(key).toString() == QString::number(nValue))
+        return settings.status() == QSettings::NoError ? TRUE : FALSE;
+    settings.setValue(key, nValue);
     return settings.status() == QSettings::NoError ? TRUE : FALSE;
 }
 
 int AfxWinMain(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    StopCaretBlinkWhenIdle(kCaretBlinkTimeoutMs);
     CWinApp* pApp = AfxGetApp();
     if (!pApp) return 1;
     if (pApp->m_pszAppName.isEmpty())
         pApp->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
     QCoreApplication::setApplicationName(pApp->m_pszAppName);
     pApp->InitInstance();
+    pApp->FlushProfile();
     return 0;
 }

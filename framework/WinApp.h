@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QSettings;
 class QWidget;
 
 class CWinApp {
@@ -28,8 +31,12 @@ public:
     // not a 32-bit integer.
     UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
     // Stores the value, creating keys as needed; a failure is not reported
-    // beyond the result.
+    // beyond the result. What is stored reaches the file with the next
+    // FlushProfile, which AfxWinMain does when InitInstance returns.
     BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
+    // Writes the stored values out and lets go of the store (the next
+    // profile call opens it again). FALSE when the store cannot be written.
+    BOOL FlushProfile();
 
     // Three-dimensional controls are what every current platform draws.
     void Enable3dControlsStatic() {}
@@ -37,6 +44,13 @@ public:
     QString m_pszAppName;
     QString m_pszRegistryKey;
     QWidget* m_pMainWnd = nullptr;
+
+private:
+    // One settings object for the run, so the store is read once and written
+    // once: every QSettings that is destroyed with changes rewrites the whole
+    // file, locked and synced to disk.
+    QSettings& Profile();
+    std::unique_ptr<QSettings> m_profile;
 };
 
 // Runs the application: Qt start-up, application name from argv[0],
