@@ -43,7 +43,7 @@ demo: build
 	tools/demo $(RELEASE)
 
 test: test-deps
-	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF
+	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
 	cmake --build $(TESTING) -j $(JOBS)
 	ctest --test-dir $(TESTING) --output-on-failure -j $(JOBS)
 
@@ -61,7 +61,7 @@ test-sanitize: test-deps
 # finding fails. It reads the test tree's compile commands.
 TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|link|res|sim|tests|bench|fuzz)/.*\.cpp$$
 tidy: tidy-deps
-	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF
+	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
 	cmake --build $(TESTING) -j $(JOBS)
 	run-clang-tidy -p $(TESTING) -j $(JOBS) -quiet '$(TIDY_SOURCES)'
 

@@ -212,7 +212,7 @@ std::string AwaitLine(Child& child, Pty& pty, WireCount& wire, const std::string
                       std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const std::string line = child.WaitForLine(prefix, 50ms);
+        std::string line = child.WaitForLine(prefix, 50ms);
         wire.Take(pty);
         if (!line.empty() || std::chrono::steady_clock::now() > deadline) return line;
     }

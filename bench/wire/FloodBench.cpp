@@ -92,6 +92,8 @@ void BM_FastTuning(benchmark::State& state) {
 
     std::vector<std::uint32_t> expected;
     Clock::time_point start;
+    // The loop variable is how the library counts iterations.
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     for (auto _ : state) {
         start = Clock::now();
         expected = PostSweep(dialog.Slider());

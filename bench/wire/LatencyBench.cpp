@@ -96,6 +96,8 @@ void BM_EventToWire(benchmark::State& state) {
     std::vector<double> baseline;
     std::vector<double> program;
     bool programFirst = false;
+    // The loop variable is how the library counts iterations.
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     for (auto _ : state) {
         Sample a;
         Sample b;

@@ -98,6 +98,8 @@ void BM_MemoryRead(benchmark::State& state) {
     std::vector<double> roundTrip;
     std::vector<double> simulator;
     std::vector<double> reopen;
+    // The loop variable is how the library counts iterations.
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     for (auto _ : state) {
         simulator.push_back(bare.Once());
 
