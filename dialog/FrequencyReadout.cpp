@@ -1,7 +1,6 @@
 #include "dialog/FrequencyReadout.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -24,24 +23,34 @@ void CFrequencyReadout::SetText(const QString& text) {
     update();
 }
 
-QFont CFrequencyReadout::ReadoutFont() {
+QFont CFrequencyReadout::ReadoutFont() const {
     // CreateFontA with height 50 and no face name: the default face with a
-    // 50 px character cell. Qt sizes fonts by em, so look for the largest
-    // pixel size whose cell fits. The cell grows with the size in near
-    // proportion, so the cell at 50 px points close to the answer and a step
-    // or two settles it; every size tried is a font loaded through
-    // fontconfig, which costs more at start-up than anything else the read-out does.
-    QFont font(QGuiApplication::font().family());
+    // 50 px character cell. On Windows that is a face of Arial's width, as
+    // the dialog's own is; here the dialog's face stands in for it (an
+    // Arial-width one wherever such is installed), so the digits fit the
+    // frame as drawn and share the face already loaded for the dialog's text.
+    // Qt sizes fonts by em, so look for the pixel size
+    // whose cell is 50 px, or the largest below where none is. Every size
+    // tried is a font loaded through fontconfig, the dearest thing the
+    // read-out does at start-up: the cell grows with the size in near
+    // proportion, so the cell at 50 px points at the answer and at most a
+    // step or two settles it.
+    QFont font = this->font();
     const auto cellAt = [&font](int pixelSize) {
         font.setPixelSize(pixelSize);
         return QFontMetrics(font).height();
     };
-    int pixelSize = std::clamp(kCellHeight * kCellHeight / std::max(1, cellAt(kCellHeight)), 2, kCellHeight);
-    while (pixelSize < kCellHeight && cellAt(pixelSize + 1) <= kCellHeight)
-        ++pixelSize;
-    while (pixelSize > 2 && cellAt(pixelSize) > kCellHeight)
-        --pixelSize;
-    font.setPixelSize(pixelSize);
+    int size = std::clamp(kCellHeight * kCellHeight / std::max(1, cellAt(kCellHeight)), 2, kCellHeight);
+    int cell = cellAt(size);
+    while (size > 2 && cell > kCellHeight)
+        cell = cellAt(--size);
+    while (cell < kCellHeight && size < kCellHeight) {
+        const int next = cellAt(size + 1);
+        if (next > kCellHeight) break;
+        ++size;
+        cell = next;
+    }
+    font.setPixelSize(size);
     return font;
 }
 
@@ -50,24 +59,20 @@ QFont CFrequencyReadout::TextFont() const {
     const int available = contentsRect().right() + 1 - (kTextOrigin - pos()).x();
     const int width = QFontMetrics(font).horizontalAdvance(m_text);
     if (width <= available || available <= 0) return font;
-    // The widest stretch (at most the proportional estimate, never below
-    // half width) at which the text ends inside the frame. Advances are
-    // rounded glyph by glyph and a stretch may pick a condensed face, so the
-    // width is not quite proportional: each miss re-aims by the width it
-    // measured, and a stretch that fits is widened again while the next one
-    // up still fits. Every stretch tried is a font loaded, so few are tried.
+    // Condensed to the proportional estimate, never below half width.
+    // Advances are rounded glyph by glyph and a stretch may pick a condensed
+    // face, so the text may still end outside: then re-aim by the width
+    // measured. Every stretch tried is a font loaded, so the first that fits
+    // is kept.
     const auto fits = [this, &font, available](int stretch) {
         font.setStretch(stretch);
         return QFontMetrics(font).horizontalAdvance(m_text) <= available;
     };
-    const int widest = std::min(99, 100 * available / width);
-    int stretch = widest;
+    int stretch = std::min(99, 100 * available / width);
     while (stretch > 50 && !fits(stretch)) {
         const int measured = QFontMetrics(font).horizontalAdvance(m_text);
         stretch = std::max(50, std::min(stretch - 1, stretch * available / measured));
     }
-    while (stretch < widest && fits(stretch + 1))
-        ++stretch;
     font.setStretch(stretch);
     return font;
 }

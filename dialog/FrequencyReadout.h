@@ -24,14 +24,15 @@ public:
     void SetText(const QString& text);
     QString Text() const { return m_text; }
 
-    // The font of the text: the application's default family at the pixel
-    // size whose character cell (QFontMetrics::height()) is 50 px, or the
-    // largest below it where 50 px exactly is not to be had.
-    static QFont ReadoutFont();
+    // The font of the text: the face of the widget's font (the dialog's,
+    // which it inherits) at the pixel size whose character cell
+    // (QFontMetrics::height()) is 50 px, or the largest below it where 50 px
+    // exactly is not to be had.
+    QFont ReadoutFont() const;
     // The font the current text is painted in: ReadoutFont(), condensed
     // horizontally (same 50 px cell) just enough that the text ends inside
-    // the frame. A face of Arial's width fits the frame; a wider default face
-    // (DejaVu Sans runs about 12 % wider than Arial) would otherwise lose the "Hz".
+    // the frame. A face of Arial's width fits the frame; a wider face (DejaVu
+    // Sans runs about 12 % wider than Arial) would otherwise lose the "Hz".
     QFont TextFont() const;
 
     // Where the text's top-left corner goes, in the parent's client coordinates.

@@ -5,7 +5,9 @@
 #include "dialog/ReadoutText.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QTest>
@@ -180,22 +182,44 @@ TEST(FrequencyReadout, KeepsTextAndRepaintsOnlyOnChange) {
     EXPECT_EQ(readoutPaints.count, repainted);
 }
 
-TEST(FrequencyReadout, FontHasFiftyPixelCell) {
-    const QFont font = CFrequencyReadout::ReadoutFont();
-    EXPECT_EQ(font.family(), QGuiApplication::font().family());
-    EXPECT_EQ(QFontMetrics(font).height(), CFrequencyReadout::kCellHeight)
-        << "pixel size " << font.pixelSize() << " in " << font.family().toStdString();
+// The read-out takes the face of the font it inherits: the dialog's where it
+// sits in one, the application's on its own.
+TEST(FrequencyReadout, FontHasFiftyPixelCellInTheInheritedFace) {
+    const QString standalone = QGuiApplication::font().family();
+    QString other;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isSmoothlyScalable(family) && QFont(family).family() != standalone) other = family;
+
+    CFrequencyReadout alone;
+    QWidget dialog;
+    QFont dialogFont(other);
+    dialogFont.setPointSize(8);
+    dialog.setFont(dialogFont);
+    CFrequencyReadout inDialog(&dialog);
+
+    const struct {
+        const char* name;
+        const CFrequencyReadout& readout;
+        QString face;
+    } cases[] = {{"alone", alone, standalone}, {"in a dialog", inDialog, dialogFont.family()}};
+    for (const auto& c : cases) {
+        if (c.face.isEmpty()) continue;  // a machine with a single scalable face
+        const QFont font = c.readout.ReadoutFont();
+        EXPECT_EQ(font.family().toStdString(), c.face.toStdString()) << c.name;
+        EXPECT_EQ(QFontMetrics(font).height(), CFrequencyReadout::kCellHeight)
+            << c.name << ": pixel size " << font.pixelSize() << " in " << font.family().toStdString();
+    }
 }
 
 TEST(FrequencyReadout, CondensesTextOnlyWhereItWouldLeaveTheFrame) {
     CFrequencyReadout readout;
     readout.SetText(QStringLiteral("   05.000.000 Hz "));
-    const QFontMetrics plain(CFrequencyReadout::ReadoutFont());
+    const QFontMetrics plain(readout.ReadoutFont());
     const int textWidth = plain.horizontalAdvance(readout.Text());
 
     // Wide enough: the plain font.
     readout.setGeometry(20, 7, 22 - 20 + textWidth + 2 + 10, 55);
-    EXPECT_EQ(readout.TextFont(), CFrequencyReadout::ReadoutFont());
+    EXPECT_EQ(readout.TextFont(), readout.ReadoutFont());
 
     // Too narrow: condensed until the text ends inside the frame, same cell.
     readout.setGeometry(20, 7, 22 - 20 + textWidth * 3 / 4, 55);
