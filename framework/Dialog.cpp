@@ -1,10 +1,10 @@
 #include "framework/Dialog.h"
 
+#include "framework/FontFaces.h"
 #include "framework/NumberText.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -55,15 +55,6 @@ bool IsTabStopKind(DlgKind kind) {
     }
 }
 
-// The families of faces, as the font database lists them: "Nimbus Sans"
-// for "Nimbus Sans [urw]" and "Nimbus Sans [UKWN]".
-QStringList InstalledFamilies() {
-    QStringList families;
-    for (const QString& family : QFontDatabase::families())
-        families << family.left(family.indexOf(QLatin1String(" [")));
-    return families;
-}
-
 QFont DialogFont(const DlgTemplate& t) {
     // The template's face first, then faces of the same build where it is missing.
     const QStringList wanted = {QString::fromLatin1(t.fontFace), QStringLiteral("Microsoft Sans Serif"),
@@ -73,32 +64,35 @@ QFont DialogFont(const DlgTemplate& t) {
     // every start, before it takes the first installed one; the template's
     // face never is on Linux. So the list holds only installed faces (the
     // whole list where none is, for fontconfig to find a substitute).
-    const QStringList installed = InstalledFamilies();
-    QStringList present;
-    for (const QString& family : wanted)
-        if (installed.contains(family, Qt::CaseInsensitive)) present << family;
+    const QStringList present = InstalledFaces(wanted);
     QFont font;
     font.setFamilies(present.isEmpty() ? wanted : present);
     font.setPointSize(t.fontPointSize);
     return font;
 }
 
-// A caption laid out for one line keeps to one line: where this machine's
-// font runs a little wider than the template's, a label, check box or radio
-// button reaches past its rectangle's right end rather than wrapping its text
-// out of sight or cutting it off.
-void FitOneLineCaption(QWidget* w) {
-    int needed = 0;
+// A caption keeps readable where this machine's font runs a little wider or
+// taller than the template's: laid out for one line, a label, check box or
+// radio button keeps to one line and reaches past its rectangle's right end
+// rather than wrapping its text out of sight or cutting it off; a label laid
+// out for several lines reaches down as far as its lines need.
+void FitCaption(QWidget* w) {
     if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty()) return;
         const QFontMetrics fm(label->font());
-        if (label->text().isEmpty() || label->height() >= 2 * fm.height()) return;
+        if (label->height() >= 2 * fm.height()) {
+            const int needed = label->heightForWidth(label->width());
+            if (needed > label->height()) label->resize(label->width(), needed);
+            return;
+        }
         label->setWordWrap(false);
-        needed = fm.horizontalAdvance(label->text());
+        const int needed = fm.horizontalAdvance(label->text());
+        if (needed > label->width()) label->resize(needed, label->height());
     } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
         if (static_cast<QAbstractButton*>(w)->text().isEmpty()) return;
-        needed = w->sizeHint().width();
+        const int needed = w->sizeHint().width();
+        if (needed > w->width()) w->resize(needed, w->height());
     }
-    if (needed > w->width()) w->resize(needed, w->height());
 }
 
 }  // namespace
@@ -199,7 +193,7 @@ void CDialog::BuildControls() {
         QWidget* w = CreateControl(item);
         if (w->parentWidget() != this) w->setParent(this);
         w->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
-        FitOneLineCaption(w);
+        FitCaption(w);
         w->setAccessibleName(
             QString::fromLatin1(item.description ? item.description : (item.caption ? item.caption : "")));
         const int id = item.id;

@@ -33,7 +33,7 @@ namespace {
 constexpr int kFrequencyEditId = 1001;  // IDC_FREQUENCY; the driver links nothing of the program
 
 struct Options {
-    int runs = 30;
+    int runs = 100;  // each way; start-up times of a few ms scatter by several per cent
     int soakTicks = 600;
     std::string only;
     std::string program;   // the program's bench build
