@@ -93,29 +93,29 @@ SettingsHome::~SettingsHome() {
 
 // ---------------------------------------------------------------------------
 
-Child::Child(const RunSpec& spec) : m_stderrPath(spec.configHome + "/stderr.txt") {
+Child::Child(const Launch& launch) : m_stderrPath(launch.configHome + "/stderr.txt") {
     int out[2] = {-1, -1};
-    if (spec.pipeStdout && pipe2(out, O_CLOEXEC) != 0) Fail("pipe2");
+    if (launch.pipeStdout && pipe2(out, O_CLOEXEC) != 0) Fail("pipe2");
     m_started = std::chrono::steady_clock::now();
     m_pid = fork();
     if (m_pid < 0) Fail("fork");
     if (m_pid == 0) {
         // The driver is single-threaded, so the environment may be set here.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("XDG_CONFIG_HOME", spec.configHome.c_str(), 1);
-        setenv("VFO_BENCH_RUN", spec.run.c_str(), 1);
-        for (const std::string& entry : spec.extraEnv)
+        setenv("XDG_CONFIG_HOME", launch.configHome.c_str(), 1);
+        setenv("VFO_BENCH_RUN", launch.run.c_str(), 1);
+        for (const std::string& entry : launch.extraEnv)
             putenv(const_cast<char*>(entry.c_str()));
         const int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, STDIN_FILENO);
-        dup2(spec.pipeStdout ? out[1] : devnull, STDOUT_FILENO);
+        dup2(launch.pipeStdout ? out[1] : devnull, STDOUT_FILENO);
         const int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err >= 0 ? err : devnull, STDERR_FILENO);
-        char* const argv[] = {const_cast<char*>(spec.argv0.c_str()), nullptr};
-        execv(spec.executable.c_str(), argv);
+        char* const argv[] = {const_cast<char*>(launch.argv0.c_str()), nullptr};
+        execv(launch.executable.c_str(), argv);
         _exit(127);
     }
-    if (spec.pipeStdout) {
+    if (launch.pipeStdout) {
         close(out[1]);
         m_stdout = out[0];
     }

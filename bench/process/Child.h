@@ -47,7 +47,7 @@ private:
     std::string m_path;
 };
 
-struct RunSpec {
+struct Launch {
     std::string executable;
     std::string argv0;  // the program takes its settings file name from argv[0]
     std::string run;    // VFO_BENCH_RUN: startup, ready or soak
@@ -60,7 +60,7 @@ struct RunSpec {
 // the run fails.
 class Child {
 public:
-    explicit Child(const RunSpec& spec);
+    explicit Child(const Launch& launch);
     ~Child();  // kills the child if it still runs
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;

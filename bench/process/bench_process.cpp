@@ -59,13 +59,13 @@ void Figure(const char* name, double value, int decimals = 1) {
     throw std::runtime_error(what + ": " + child.Describe());
 }
 
-RunSpec Spec(const std::string& executable, const char* run, const SettingsHome& home) {
-    RunSpec spec;
-    spec.executable = executable;
-    spec.argv0 = "vfocontrol";
-    spec.run = run;
-    spec.configHome = home.Path();
-    return spec;
+Launch LaunchOf(const std::string& executable, const char* run, const SettingsHome& home) {
+    Launch launch;
+    launch.executable = executable;
+    launch.argv0 = "vfocontrol";
+    launch.run = run;
+    launch.configHome = home.Path();
+    return launch;
 }
 
 // ---------------------------------------------------------------------------
@@ -82,7 +82,7 @@ struct Batch {
     std::vector<double> wallMs, cpuMs, rssKib;
 
     void Run() {
-        Child child(Spec(executable, "startup", home));
+        Child child(LaunchOf(executable, "startup", home));
         if (!child.Wait(60s)) RunFailed(executable + " did not end cleanly after its first paint", child);
         wallMs.push_back(child.WallMs());
         cpuMs.push_back(CpuMs(child.Usage()));
@@ -152,10 +152,10 @@ struct IdleCost {
 IdleCost MeasureIdleOnce(const Options& options, int focusId) {
     Pty pty;
     const SettingsHome home(pty.SlavePath());
-    RunSpec spec = Spec(options.program, "ready", home);
-    spec.pipeStdout = true;
-    if (focusId) spec.extraEnv.push_back("VFO_BENCH_FOCUS=" + std::to_string(focusId));
-    Child child(spec);
+    Launch launch = LaunchOf(options.program, "ready", home);
+    launch.pipeStdout = true;
+    if (focusId) launch.extraEnv.push_back("VFO_BENCH_FOCUS=" + std::to_string(focusId));
+    Child child(launch);
     StartOrFail(child, "the program");
     std::this_thread::sleep_for(1s);  // let start-up work settle
     const std::vector<ThreadSample> before = SampleThreads(child.Pid());
@@ -232,10 +232,10 @@ void MeasureSoak(const Options& options) {
                 options.soakTicks);
     Pty pty;
     const SettingsHome home(pty.SlavePath(), "FixedFrequ1=7050000\n");
-    RunSpec spec = Spec(options.program, "soak", home);
-    spec.pipeStdout = true;
-    spec.extraEnv.push_back("VFO_BENCH_SOAK_TICKS=" + std::to_string(options.soakTicks));
-    Child child(spec);
+    Launch launch = LaunchOf(options.program, "soak", home);
+    launch.pipeStdout = true;
+    launch.extraEnv.push_back("VFO_BENCH_SOAK_TICKS=" + std::to_string(options.soakTicks));
+    Child child(launch);
     WireCount wire;
     if (AwaitLine(child, pty, wire, "ready", 60s).empty()) RunFailed("the scan did not start", child);
     const long rssAtStart = VmRssKib(child.Pid());
