@@ -1,5 +1,6 @@
 #include "dialog/FrequencyReadout.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -29,12 +30,13 @@ QFont CFrequencyReadout::ReadoutFont() const {
     // the dialog's own is; here the dialog's face stands in for it (an
     // Arial-width one wherever such is installed), so the digits fit the
     // frame as drawn and share the face already loaded for the dialog's text.
-    // Qt sizes fonts by em, so look for the pixel size
-    // whose cell is 50 px, or the largest below where none is. Every size
-    // tried is a font loaded through fontconfig, the dearest thing the
-    // read-out does at start-up: the cell grows with the size in near
-    // proportion, so the cell at 50 px points at the answer and at most a
-    // step or two settles it.
+    // Qt sizes fonts by em, so look for the pixel size whose cell is 50 px,
+    // or the largest below where none is. Every size tried is a font loaded
+    // through fontconfig, the dearest thing the read-out does at start-up:
+    // the cell grows with the size in near proportion, so the cell at 50 px
+    // points at the answer and at most a step or two settles it. The answer
+    // is kept until the widget's font changes, so a repaint measures nothing.
+    if (m_readoutFont) return *m_readoutFont;
     QFont font = this->font();
     const auto cellAt = [&font](int pixelSize) {
         font.setPixelSize(pixelSize);
@@ -51,7 +53,13 @@ QFont CFrequencyReadout::ReadoutFont() const {
         cell = next;
     }
     font.setPixelSize(size);
+    m_readoutFont = font;
     return font;
+}
+
+void CFrequencyReadout::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) m_readoutFont.reset();
+    QFrame::changeEvent(event);
 }
 
 QFont CFrequencyReadout::TextFont() const {

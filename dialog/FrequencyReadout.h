@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QString>
 
+#include <optional>
+
 class CFrequencyReadout : public QFrame {
     Q_OBJECT
 
@@ -43,7 +45,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QString m_text;
+    mutable std::optional<QFont> m_readoutFont;  // ReadoutFont() for the current font
 };

@@ -69,9 +69,7 @@ BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int 
     const QString key = ProfileKey(pszSection, pszEntry);
     // A value the store already holds is not written again: a run that
     // changed nothing leaves the file alone instead of rewriting it.
-    if (settings.value(key).toString() == QString::number(nValue))
-        return settings.status() == QSettings::NoError ? TRUE : FALSE;
-    settings.setValue(key, nValue);
+    if (settings.value(key).toString() != QString::number(nValue)) settings.setValue(key, nValue);
     return settings.status() == QSettings::NoError ? TRUE : FALSE;
 }
 

@@ -209,6 +209,10 @@ TEST(FrequencyReadout, FontHasFiftyPixelCellInTheInheritedFace) {
         EXPECT_EQ(QFontMetrics(font).height(), CFrequencyReadout::kCellHeight)
             << c.name << ": pixel size " << font.pixelSize() << " in " << font.family().toStdString();
     }
+
+    // The dialog's font changes: the read-out follows it, not what it found before.
+    dialog.setFont(QFont(standalone));
+    EXPECT_EQ(inDialog.ReadoutFont().family().toStdString(), standalone.toStdString());
 }
 
 TEST(FrequencyReadout, CondensesTextOnlyWhereItWouldLeaveTheFrame) {
