@@ -233,9 +233,8 @@ bool OpenComPort(const char* name) {
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
     if (!port->open(QIODevice::ReadWrite)) {
-        const QString detail = OpenErrorDetail(*port, g_ComDevice);
         g_NoPortDetail = QStringLiteral("%1 could not be opened. %2").arg(g_ComDevice, kRemedyChooseAgain);
-        Report(QString::fromLatin1(kMsgComOpenError), detail);
+        Report(QString::fromLatin1(kMsgComOpenError), OpenErrorDetail(*port, g_ComDevice));
         return false;
     }
     g_NoPortDetail.clear();
@@ -250,7 +249,7 @@ bool OpenComPort(const char* name) {
 }
 
 int SendByte(int value) {
-    if (g_bPortOpen == 0 || !IsComPortHeld()) {
+    if (!IsComPortHeld()) {
         // A loss that is still to be told covers the rest of the frame it cut
         // short; once it has been told, every byte says why it cannot go out.
         if (!g_bLossPending) Report(QString::fromLatin1(kMsgPortNotSelected), g_NoPortDetail);
@@ -316,7 +315,7 @@ bool IsComPortOpen() {
 }
 
 bool IsComPortHeld() {
-    return g_hComPort && g_hComPort->isOpen();
+    return g_bPortOpen != 0 && g_hComPort && g_hComPort->isOpen();
 }
 
 QString PortDevice(const QString& name) {

@@ -61,8 +61,8 @@ const std::array<std::uint8_t, kRxBlockSize>& ReceiveBlock(int* received = nullp
 // True once a port has opened in this run, whatever became of it since.
 bool IsComPortOpen();
 
-// True while a port is open and its device has not gone away: what is sent
-// now can leave.
+// True while the port of the last open attempt is open and its device has not
+// gone away, once a port has opened in this run: what is sent now can leave.
 bool IsComPortHeld();
 
 // The device that a port name stands for: the "Ports" setting, else the

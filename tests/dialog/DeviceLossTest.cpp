@@ -17,6 +17,8 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <tuple>
 
@@ -330,9 +332,20 @@ TEST_P(DeviceLossWrite, EveryByteSaysWhyItCannotGoOut) {
     EXPECT_TRUE(NothingMoreSent());
 }
 
+const char* LossName(Loss loss) {
+    return loss == Loss::kHangUp ? "HangUp" : "FailedReopen";
+}
+
+// Names the cases in test output instead of dumping their bytes.
+void PrintTo(Loss loss, std::ostream* os) {
+    *os << LossName(loss);
+}
+void PrintTo(const LostWrite& write, std::ostream* os) {
+    *os << write.name;
+}
+
 std::string LostWriteName(const ::testing::TestParamInfo<std::tuple<Loss, LostWrite>>& info) {
-    const Loss loss = std::get<0>(info.param);
-    return std::string(loss == Loss::kHangUp ? "HangUp_" : "FailedReopen_") + std::get<1>(info.param).name;
+    return std::string(LossName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, DeviceLossWrite,

@@ -260,7 +260,7 @@ constexpr int kChatterPeriodMs = 100;
 // twice as long and collect twice as many.
 TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
     ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(QByteArray(256 * 1024, '\x55'));  // far more than the pty holds
+    SendAll(QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
     SendByte(kCmdMemoryRead);
 
     std::atomic<bool> readDone{false};
@@ -345,16 +345,13 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) 
     EXPECT_TRUE(messages.details.first().contains(missing));
     EXPECT_EQ(g_bPortOpen, 1);
     EXPECT_TRUE(IsComPortOpen());
-
     EXPECT_FALSE(IsComPortHeld()) << "the earlier port was closed";
 
-    // Each byte says that it cannot go out, and why; none reaches the old port.
-    SendAll(BytesOf({kCmdY, 200}));
-    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgPortNotSelected, kMsgPortNotSelected}));
-    for (int n : {1, 2}) {
-        EXPECT_TRUE(messages.details[n].startsWith(missing + QStringLiteral(" could not be opened")))
-            << messages.details[n].toStdString();
-    }
+    // A byte says that it cannot go out, and why; it does not reach the old port.
+    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgPortNotSelected}));
+    EXPECT_TRUE(messages.details[1].startsWith(missing + QStringLiteral(" could not be opened")))
+        << messages.details[1].toStdString();
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 
     // A read cannot even start: no wait for the time-outs.
@@ -365,8 +362,7 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) 
     ReceiveBlock(&received);
     EXPECT_LT(clock.elapsed(), kReadIntervalTimeoutMs);
     EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts.size(), 4);
-    EXPECT_EQ(messages.texts.last(), kMsgNoDataReceived);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgPortNotSelected, kMsgNoDataReceived}));
     EXPECT_EQ(messages.details.last(), messages.details[1]) << "the same reason";
     EXPECT_TRUE(RxBytes(0, kRxBlockSize) == QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
 }
@@ -391,20 +387,18 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     EXPECT_TRUE(messages.details.first().startsWith(device + QStringLiteral(": ")))
         << messages.details.first().toStdString();
 
-    // Every later byte says that it cannot go out and that the connection was
+    // A later byte says that it cannot go out and that the connection was
     // lost; a read says it got nothing.
     EXPECT_FALSE(IsComPortHeld());
     EXPECT_TRUE(IsComPortOpen()) << "a port did open in this run";
-    SendAll(BytesOf({kCmdY, 200}));
-    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected, kMsgPortNotSelected}));
-    for (int n : {1, 2}) {
-        EXPECT_TRUE(messages.details[n].startsWith(device + QStringLiteral(": the connection was lost")))
-            << messages.details[n].toStdString();
-    }
+    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected}));
+    EXPECT_TRUE(messages.details[1].startsWith(device + QStringLiteral(": the connection was lost")))
+        << messages.details[1].toStdString();
     int received = -1;
     ReceiveBlock(&received);
     EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts.last(), kMsgNoDataReceived);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected, kMsgNoDataReceived}));
 
     // The device is back (as a new pty): choosing the port again works.
     PtyPeer back;
