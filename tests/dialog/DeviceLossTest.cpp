@@ -156,9 +156,9 @@ QStringList WithoutScanPosition(QStringList state) {
 }
 
 // What the user sees: the loss message once, and the scan stops at its next
-// tick, even while that message is still open (ticks run under a message box).
-// Carrying on would send nothing anyway, and every tick would raise a
-// "ComPort not selected!" for each of its bytes.
+// tick (ticks also run while a message box is open, so it stops under that
+// message). Carrying on would send nothing anyway, and every tick would raise
+// a "ComPort not selected!" for each of its bytes.
 TEST_F(DeviceLoss, DuringAScanOneMessageThenTheScanStopsUntilStartedAgain) {
     OpenDialog();
     EnterUserValues();
