@@ -126,10 +126,12 @@ TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
     EXPECT_FALSE(Button(IDC_COM1)->isChecked()) << "the radios form one group";
     EXPECT_TRUE(IsComPortOpen()) << "the flag stays set once a port has opened";
 
-    // Sends after the failed open go nowhere, without a message.
+    // Sends after the failed open cannot go out, and each byte says so.
     messages.clear();
     dlg->SendFrequency();
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList(4, QString::fromLatin1(kMsgPortNotSelected)));
+    EXPECT_TRUE(messages.requests[0].detail.contains("no-such-device"))
+        << messages.requests[0].detail.toStdString();
     EXPECT_TRUE(NothingMoreSent());
 
     // Back to COM1: the simulator hears the next frame.
