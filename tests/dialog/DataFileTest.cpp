@@ -5,6 +5,7 @@
 #include "framework/FileDialog.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,11 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <unistd.h>
 #include <array>
-#include <csignal>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -39,8 +37,7 @@ QByteArray Contents(const QString& path) {
 }
 
 QByteArray Fixture(const char* name) {
-    QByteArray bytes =
-        Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
+    QByteArray bytes = Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
     EXPECT_EQ(bytes.size(), 64) << "fixture " << name;
     return bytes;
 }
@@ -301,31 +298,6 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFileRejectTest,
                          [](const ::testing::TestParamInfo<RejectCase>& info) {
                              return std::string(info.param.name);
                          });
-
-// The disk runs full after a few bytes: a file-size limit holds for root too.
-// SIGXFSZ would end the process; ignored, the write fails with EFBIG instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
 
 enum class Obstacle { kReadOnlyFolder, kDiskFull };
 const char* NameOf(Obstacle o) {

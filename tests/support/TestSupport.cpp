@@ -5,16 +5,24 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QThread>
 
-SettingsSandbox::SettingsSandbox() {
+SettingsSandbox::SettingsSandbox() : m_oldDataHome(qgetenv("XDG_DATA_HOME")) {
     EXPECT_TRUE(m_dir.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder()));
 }
 
-SettingsSandbox::~SettingsSandbox() = default;
+SettingsSandbox::~SettingsSandbox() {
+    if (m_oldDataHome.isEmpty()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", m_oldDataHome);
+    }
+}
 
 QString SettingsSandbox::programSettingsFile() const {
     return m_dir.path() + QStringLiteral("/ZORVAN_DDS/vfocontrol.conf");

@@ -1,6 +1,7 @@
 #pragma once
 // Support shared by every test executable.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,8 +10,9 @@
 
 #include <functional>
 
-// Gives the test a private, empty per-user settings store for its lifetime,
-// so no test reads or writes the user's real settings or another test's.
+// Gives the test a private, empty per-user settings store and data folder
+// ($XDG_DATA_HOME, where the images read are kept) for its lifetime, so no
+// test reads or writes the user's real settings or files, or another test's.
 class SettingsSandbox {
 public:
     SettingsSandbox();
@@ -22,9 +24,11 @@ public:
     // (<folder>/ZORVAN_DDS/vfocontrol.conf on Linux).
     QString folder() const { return m_dir.path(); }
     QString programSettingsFile() const;
+    QString dataFolder() const { return m_dir.path() + QStringLiteral("/data"); }
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_oldDataHome;
 };
 
 // Collects what the serial link reports instead of showing it.
