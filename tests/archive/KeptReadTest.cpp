@@ -14,35 +14,14 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <ostream>
-#include <utility>
 
 namespace {
 
-// Every field a read fills apart from PTT and clock trim, which only the
-// image itself holds.
-struct Table {
-    std::array<UINT, 11> corr{};
-    std::array<int, 11> sub{};
-    UINT minFreq = 0;
-    UINT maxFreq = 0;
-
-    bool operator==(const Table& o) const {
-        return corr == o.corr && sub == o.sub && minFreq == o.minFreq && maxFreq == o.maxFreq;
-    }
-};
-
-void PrintTo(const Table& t, std::ostream* os) {
-    for (std::size_t i = 0; i < t.corr.size(); ++i)
-        *os << static_cast<char>('A' + i) << '=' << t.corr[i] << (t.sub[i] ? "-" : "+") << ' ';
-    *os << "min=" << t.minFreq << " max=" << t.maxFreq;
-}
-
 // What the simulated VFO holds, as it reads its own EEPROM.
-Table TableOf(const vfosim::VfoModel& vfo) {
-    Table t;
+BandTable TableOf(const vfosim::VfoModel& vfo) {
+    BandTable t;
     for (int band = 0; band < 11; ++band) {
         const auto i = static_cast<std::size_t>(band);
         t.corr[i] = vfo.Correction(band);
@@ -86,13 +65,13 @@ protected:
         return QDir(Folder()).entryList({QStringLiteral("*.") + extension}, QDir::Files, QDir::Name);
     }
 
-    Table Fields() const {
-        Table t;
+    BandTable Fields() const {
+        BandTable t;
         BandTableFromFields(t);
         return t;
     }
-    Table Shown() const {
-        Table t;
+    BandTable Shown() const {
+        BandTable t;
         BandTableFromControls(t);
         return t;
     }
@@ -120,7 +99,7 @@ TEST_F(KeptReadTest, AReadKeepsTheImageAndADataFileThatReadsBackItsValues) {
     ASSERT_EQ(Kept("vfo"), QStringList{QFileInfo(images.first()).completeBaseName() + ".vfo"});
     EXPECT_EQ(Contents(Folder() + '/' + images.first()).toHex(' '), AsBytes(vfo.Image()).toHex(' '));
 
-    BandTableToFields(Table{});
+    BandTableToFields(BandTable{});
     dlg->UpdateData(FALSE);
     ReadFromFile(Folder() + '/' + Kept("vfo").first());
 

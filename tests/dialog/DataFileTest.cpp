@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <unistd.h>
-#include <array>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -48,22 +47,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // The 24 fields of the file.
-struct TableFields {
-    std::array<UINT, 11> corr{};  // A..K
-    std::array<int, 11> sub{};
-    UINT minFreq = 0;
-    UINT maxFreq = 0;
-
-    bool operator==(const TableFields& o) const {
-        return corr == o.corr && sub == o.sub && minFreq == o.minFreq && maxFreq == o.maxFreq;
-    }
-};
-
-void PrintTo(const TableFields& f, std::ostream* os) {
-    for (std::size_t i = 0; i < f.corr.size(); ++i)
-        *os << static_cast<char>('A' + i) << '=' << f.corr[i] << (f.sub[i] ? "-" : "+") << ' ';
-    *os << "min=" << f.minFreq << " max=" << f.maxFreq;
-}
+using TableFields = BandTable;
 
 // A freshly opened dialog; tests/fixtures/default.vfo holds it.
 const TableFields kDefaults{{}, {}, 10000, 10000000};
