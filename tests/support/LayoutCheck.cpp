@@ -5,9 +5,9 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
 #include <vector>
 
 namespace {
