@@ -239,11 +239,33 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDialog::SendNotify(int nID, Notify code) {
-    if (m_bEnded) return;
-    if (OnNotify(nID, code)) return;
-    if (code != Notify::Clicked) return;
-    if (nID == IDOK) OnOK();
-    if (nID == IDCANCEL) OnCancel();
+    if (m_bEnded || m_nExchanging > 0) return;
+    ++m_nNotifying;
+    if (!OnNotify(nID, code) && code == Notify::Clicked) {
+        if (nID == IDOK) OnOK();
+        if (nID == IDCANCEL) OnCancel();
+    }
+    // The event behind the notification is not over yet: a click into another
+    // edit goes on to focus that edit, and an edit's own focus loss ends by
+    // clearing its selection and hiding its caret. The refused edit takes
+    // the focus once all of that is done.
+    if (--m_nNotifying == 0 && m_pRefusedEdit)
+        QMetaObject::invokeMethod(this, &CDialog::FocusRefusedEditNow, Qt::QueuedConnection);
+}
+
+void CDialog::FocusRefusedEdit(QLineEdit* edit) {
+    m_pRefusedEdit = edit;
+    if (m_nNotifying == 0) FocusRefusedEditNow();
+}
+
+void CDialog::FocusRefusedEditNow() {
+    QLineEdit* edit = m_pRefusedEdit;
+    m_pRefusedEdit = nullptr;
+    if (!edit || m_bEnded) return;
+    ++m_nExchanging;  // still the exchange's move: the edit it leaves notifies nothing
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    --m_nExchanging;
 }
 
 void CDialog::Initialize() {
@@ -298,7 +320,9 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);
+    ++m_nExchanging;
     DoDataExchange(&dx);
+    --m_nExchanging;
     return dx.Failed() ? FALSE : TRUE;
 }
 
@@ -437,10 +461,7 @@ QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
 
 void CDataExchange::Fail() {
     m_bFailed = true;
-    if (m_bSaveAndValidate && m_pLastEdit) {
-        m_pLastEdit->setFocus(Qt::OtherFocusReason);
-        m_pLastEdit->selectAll();
-    }
+    if (m_bSaveAndValidate && m_pLastEdit) m_pDlgWnd->FocusRefusedEdit(m_pLastEdit);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
