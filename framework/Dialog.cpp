@@ -1,5 +1,6 @@
 #include "framework/Dialog.h"
 
+#include "framework/AccessibleRadio.h"
 #include "framework/FontFaces.h"
 #include "framework/NumberText.h"
 
@@ -24,7 +25,8 @@ namespace {
 
 // An automatic radio button as Windows has it: a click checks it and clears
 // the other radios of its group; a click on a checked radio leaves it checked.
-// Checking it from code touches no other radio.
+// Checking it from code touches no other radio. Accessibility clients still
+// see a radio button (AccessibleRadio.h).
 class CRadioButton : public QRadioButton {
 public:
     CRadioButton(const QString& text, std::vector<QAbstractButton*>* group)
@@ -102,6 +104,7 @@ void FitCaption(QWidget* w) {
 
 CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd)
     : QDialog(pParentWnd), m_template(dlgTemplate) {
+    InstallAccessibleRadioButtons();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(m_template.title));
