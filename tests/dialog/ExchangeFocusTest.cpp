@@ -22,8 +22,8 @@ QString Range(UINT min, UINT max) {
 
 class ExchangeFocus : public DialogTest {
 protected:
-    // A caret that blinks could be caught in its dark phase.
-    ExchangeFocus() : m_flashTime(QApplication::cursorFlashTime()) { QApplication::setCursorFlashTime(0); }
+    // A steady caret: a blinking one could be caught in its dark phase.
+    ExchangeFocus() { QApplication::setCursorFlashTime(0); }
     ~ExchangeFocus() override { QApplication::setCursorFlashTime(m_flashTime); }
 
     // Focused, everything selected, and the caret drawn: the edit is painted
@@ -43,7 +43,7 @@ protected:
     std::string Shown() const { return messages.texts().join(" | ").toStdString(); }
 
 private:
-    int m_flashTime;
+    const int m_flashTime = QApplication::cursorFlashTime();
 };
 
 // The caret check above sees the caret and nothing else: read-only alone
