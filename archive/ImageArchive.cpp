@@ -76,15 +76,13 @@ bool Holds(const QString& path, const ImageArchive::Record& record) {
 QString SaveWhole(const QString& path, const ImageArchive::Record& record) {
     QSaveFile file(path);
     const auto size = static_cast<qint64>(record.size());
+    const bool opened = file.open(QIODevice::WriteOnly);
     QString why;
-    // Qt's own text says best why the open or the rename failed.
-    if (!file.open(QIODevice::WriteOnly)) {  // NOLINT(bugprone-branch-clone)
-        why = file.errorString();
-    } else if (file.write(reinterpret_cast<const char*>(record.data()), size) != size || !file.flush()) {
+    if (opened && (file.write(reinterpret_cast<const char*>(record.data()), size) != size || !file.flush())) {
         // A short write carries no useful system text.
         why = QStringLiteral("not all of its %1 bytes could be written; the disk may be full.").arg(size);
-    } else if (!file.commit()) {
-        why = file.errorString();
+    } else if (!opened || !file.commit()) {
+        why = file.errorString();  // Qt's own text says best why the open or the rename failed
     }
     return why.isEmpty() ? why : QFileInfo(path).fileName() + QStringLiteral(": ") + why;
 }

@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <unistd.h>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -150,18 +151,13 @@ TEST_F(ImageArchiveTest, TheDefaultFolderIsTheOrganisationsImagesFolder) {
     EXPECT_EQ(ImageArchive().Folder(), ImageArchive::DefaultFolder());
 }
 
-enum class Obstacle {
-    kFileInPlaceOfTheFolder,
-    kFileInPlaceOfAParent,
-    kReadOnlyFolder,
-    kDiskFull,
-    kRoomForHalf
-};
+enum class Obstacle { kFileInPlaceOfTheFolder, kFileInPlaceOfAParent, kReadOnlyFolder, kFileSizeLimit };
 
 struct ObstacleCase {
     const char* name;
     Obstacle obstacle;
-    const char* inReason;  // a word the reason must hold
+    const char* inReason;  // words the reason must hold
+    rlim_t room = 0;       // kFileSizeLimit: bytes a file may have
 };
 
 void PrintTo(const ObstacleCase& c, std::ostream* os) {
@@ -178,34 +174,28 @@ TEST_P(ImageArchiveObstacleTest, FailsWithAReasonAndLeavesWhatWasKept) {
         GTEST_SKIP() << "root writes into read-only folders; the other obstacles cover root";
     const ImageArchive archive(folder());
     QStringList before;
-    switch (c.obstacle) {
-        case Obstacle::kFileInPlaceOfTheFolder:
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(folder()).path()));
-            ASSERT_TRUE(WriteFile(folder(), "in the way"));
-            break;
-        case Obstacle::kFileInPlaceOfAParent:
-            ASSERT_TRUE(WriteFile(dir.filePath("data"), "in the way"));
-            break;
-        default:
-            ASSERT_EQ(archive.Keep(Pattern(1), Pattern(1), kNoon).outcome, ArchiveResult::Stored);
-            before = Entries();
-            break;
-    }
-
-    ArchiveResult result;
-    if (c.obstacle == Obstacle::kReadOnlyFolder) {
-        ASSERT_TRUE(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        result = archive.Keep(Pattern(2), Pattern(2), kNoon.addSecs(1));
-        QFile::setPermissions(folder(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    } else if (c.obstacle == Obstacle::kDiskFull || c.obstacle == Obstacle::kRoomForHalf) {
-        FileSizeLimit limit(c.obstacle == Obstacle::kDiskFull ? 0 : 32);
-        ASSERT_TRUE(limit.IsSet());
-        result = archive.Keep(Pattern(2), Pattern(2), kNoon.addSecs(1));
+    if (c.obstacle == Obstacle::kFileInPlaceOfTheFolder) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder()).path()));
+        ASSERT_TRUE(WriteFile(folder(), "in the way"));
+    } else if (c.obstacle == Obstacle::kFileInPlaceOfAParent) {
+        ASSERT_TRUE(WriteFile(dir.filePath("data"), "in the way"));
     } else {
-        result = archive.Keep(Pattern(2), Pattern(2), kNoon.addSecs(1));
+        ASSERT_EQ(archive.Keep(Pattern(1), Pattern(1), kNoon).outcome, ArchiveResult::Stored);
+        before = Entries();
+    }
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (c.obstacle == Obstacle::kReadOnlyFolder) {
+        ASSERT_TRUE(QFile::setPermissions(folder(), writable & ~QFileDevice::WriteOwner));
+    }
+    std::optional<FileSizeLimit> limit;
+    if (c.obstacle == Obstacle::kFileSizeLimit) {
+        ASSERT_TRUE(limit.emplace(c.room).IsSet());
     }
 
+    const ArchiveResult result = archive.Keep(Pattern(2), Pattern(2), kNoon.addSecs(1));
+
+    limit.reset();
+    if (c.obstacle == Obstacle::kReadOnlyFolder) QFile::setPermissions(folder(), writable);
     EXPECT_EQ(result.outcome, ArchiveResult::Failed);
     EXPECT_TRUE(result.reason.contains(QLatin1String(c.inReason), Qt::CaseInsensitive))
         << result.reason.toStdString();
@@ -218,8 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "not a folder"},
                       ObstacleCase{"FileInPlaceOfAParent", Obstacle::kFileInPlaceOfAParent, "not a folder"},
                       ObstacleCase{"ReadOnlyFolder", Obstacle::kReadOnlyFolder, "permission"},
-                      ObstacleCase{"DiskFull", Obstacle::kDiskFull, "disk may be full"},
-                      ObstacleCase{"RoomForHalf", Obstacle::kRoomForHalf, "disk may be full"}),
+                      // No room at all, and room for half of a file.
+                      ObstacleCase{"DiskFull", Obstacle::kFileSizeLimit, "disk may be full", 0},
+                      ObstacleCase{"RoomForHalf", Obstacle::kFileSizeLimit, "disk may be full", 32}),
     [](const ::testing::TestParamInfo<ObstacleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
