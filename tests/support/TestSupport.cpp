@@ -42,8 +42,8 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
 }
 
 QString TestOutputFolder() {
-    // CTest runs each test in its build folder: the files land beside it.
-    QString dir = QDir::currentPath() + QStringLiteral("/test-output");
+    // In the build tree, wherever the test is started from.
+    QString dir = QStringLiteral(VFO_TEST_OUTPUT_DIR);
     QDir().mkpath(dir);
     return dir;
 }
