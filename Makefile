@@ -1,8 +1,10 @@
 # Front door. `make run` builds and starts the program; `make test` builds
 # and runs every test. Both install the Debian packages they need first.
 
-BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev
-TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev googletest libbenchmark-dev
+BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
+                  qt6-svg-dev help2man
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
+TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev lintian desktop-file-utils appstream
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
@@ -13,9 +15,10 @@ TESTING := build/test
 SANITIZED := build/sanitize
 BENCH   := build/bench
 FUZZ    := build/fuzz
+PACKAGE := build/package
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps install clean
+.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps package-deps install package clean
 
 all: build
 
@@ -30,6 +33,9 @@ tidy-deps:
 
 fuzz-deps:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
+
+package-deps:
+	@tools/ensure-packages $(PACKAGE_PACKAGES)
 
 build: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF
@@ -80,6 +86,16 @@ fuzz: fuzz-deps
 
 install: build
 	cmake --install $(RELEASE) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The Debian package, built as a distribution builds: Debian's compiler and
+# linker flags with every hardening option. The .deb lands in $(PACKAGE)/package.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: package-deps
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack
 
 clean:
 	rm -rf build
