@@ -36,24 +36,29 @@ QByteArray Png(const QImage& image) {
     return bytes;
 }
 
+struct Drawn {
+    int size;
+    QByteArray png;
+};
+
 // An .ico file: a directory of entries, then the images. Windows (Vista on)
 // takes PNG images in it; they keep the file small at 256 px.
-QByteArray Ico(const std::vector<QByteArray>& pngs, const std::vector<int>& sizes) {
+QByteArray Ico(const std::vector<Drawn>& images) {
     QByteArray file;
     QDataStream out(&file, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    const auto count = static_cast<quint16>(pngs.size());
+    const auto count = static_cast<quint16>(images.size());
     out << quint16(0) << quint16(1) << count;  // reserved, type 1 = icon, entries
     quint32 offset = 6 + 16 * quint32(count);
-    for (std::size_t i = 0; i < pngs.size(); ++i) {
-        const auto side = static_cast<quint8>(sizes[i] == kLargestIcoSize ? 0 : sizes[i]);  // 0 means 256
+    for (const Drawn& image : images) {
+        const auto side = static_cast<quint8>(image.size == kLargestIcoSize ? 0 : image.size);  // 0 means 256
         out << side << side << quint8(0) << quint8(0)  // no palette, reserved
             << quint16(1) << quint16(32)               // planes, bits per pixel
-            << quint32(pngs[i].size()) << offset;
-        offset += quint32(pngs[i].size());
+            << quint32(image.png.size()) << offset;
+        offset += quint32(image.png.size());
     }
-    for (const QByteArray& png : pngs)
-        out.writeRawData(png.constData(), int(png.size()));
+    for (const Drawn& image : images)
+        out.writeRawData(image.png.constData(), int(image.png.size()));
     return file;
 }
 
@@ -77,7 +82,12 @@ int main(int argc, char* argv[]) {
     }
     const QString out = QString::fromLocal8Bit(argv[2]);
     const bool ico = out.endsWith(QLatin1String(".ico"));
-    std::vector<int> sizes;
+    if (!ico && argc != 4) {
+        std::fputs("render-icon: a PNG has one size\n", stderr);
+        return 2;
+    }
+    std::vector<Drawn> images;
+    images.reserve(std::size_t(argc - 3));
     for (int i = 3; i < argc; ++i) {
         bool ok = false;
         const int size = QByteArray(argv[i]).toInt(&ok);
@@ -85,17 +95,9 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "render-icon: bad size '%s'\n", argv[i]);
             return 2;
         }
-        sizes.push_back(size);
+        images.push_back({size, Png(Render(svg, size))});
     }
-    if (!ico && sizes.size() != 1) {
-        std::fputs("render-icon: a PNG has one size\n", stderr);
-        return 2;
-    }
-
-    std::vector<QByteArray> pngs;
-    for (int size : sizes)
-        pngs.push_back(Png(Render(svg, size)));
-    if (!Write(out, ico ? Ico(pngs, sizes) : pngs.front())) {
+    if (!Write(out, ico ? Ico(images) : images.front().png)) {
         std::fprintf(stderr, "render-icon: cannot write %s\n", argv[2]);
         return 1;
     }

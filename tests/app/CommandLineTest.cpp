@@ -4,6 +4,7 @@
 
 #include "framework/NoDisplay.h"
 #include "res/Version.h"
+#include "tests/support/TestSupport.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -35,13 +36,9 @@ const QString kUnset =
 
 TEST_P(ProgramRun, PrintsAndExitsWithoutADisplay) {
     const Invocation& run = GetParam();
-    QProcessEnvironment environment;
+    QProcessEnvironment environment = BareEnvironment();
     for (const QString& entry : run.environment)
         environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-    // The sanitizer build reads its settings from the environment.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (qEnvironmentVariableIsSet(name))
-            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -76,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {
     QProcess program;
-    program.setProcessEnvironment(QProcessEnvironment());
+    program.setProcessEnvironment(BareEnvironment());
     program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--help")});
     ASSERT_TRUE(program.waitForFinished(60000));
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());

@@ -4,6 +4,7 @@
 // appstreamcli). The package is built by the CTest fixture before these run.
 
 #include "res/Version.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,12 +123,10 @@ TEST_F(Package, IconsAreTheSizeTheirFolderSaysAndDrawn) {
 }
 
 TEST_F(Package, ProgramsThereRunAndSayTheirVersion) {
-    QProcessEnvironment bare;  // no display, nothing from the build tree
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (qEnvironmentVariableIsSet(name))
-            bare.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
     for (const QString& program : {QStringLiteral("vfocontrol"), QStringLiteral("vfo-sim")}) {
-        const Result run = RunTool(Installed("usr/bin/" + program), {QStringLiteral("--version")}, bare);
+        // No display, nothing from the build tree.
+        const Result run =
+            RunTool(Installed("usr/bin/" + program), {QStringLiteral("--version")}, BareEnvironment());
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
         EXPECT_EQ(run.out, program + ' ' + kVersion + '\n');
     }

@@ -47,3 +47,11 @@ QString TestOutputFolder() {
     QDir().mkpath(dir);
     return dir;
 }
+
+QProcessEnvironment BareEnvironment() {
+    QProcessEnvironment environment;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    return environment;
+}

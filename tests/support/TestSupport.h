@@ -1,6 +1,7 @@
 #pragma once
 // Support shared by every test executable.
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,3 +46,7 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
 // Folder for files a test leaves for people to look at (screenshots).
 QString TestOutputFolder();
+
+// An environment for a child process with nothing in it but the sanitizer
+// settings of the sanitizer build: no display, no home, no locale.
+QProcessEnvironment BareEnvironment();
