@@ -44,7 +44,8 @@ public:
 // Waits on events, never on a fixed sleep: the bound is generous for slow CI.
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
-// Folder for files a test leaves for people to look at (screenshots).
+// Folder in the build tree for files a test leaves for people to look at
+// (screenshots).
 QString TestOutputFolder();
 
 // An environment for a child process with nothing in it but the sanitizer
