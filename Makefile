@@ -1,10 +1,19 @@
 # Front door. `make run` builds and starts the program; `make test` builds
 # and runs every test. Both install the Debian packages they need first.
 
+# The package of the dialog's face, named once, in CMakeLists.txt. The tests'
+# font sets (tests/CMakeLists.txt) take DejaVu as the face of a system
+# without it, and fonts-liberation as an older release of that face.
+FONT_PACKAGE := $(shell sed -n 's/^set[(]VFO_FONT_PACKAGE \([^ ]*\)[)]$$/\1/p' CMakeLists.txt)
+$(if $(FONT_PACKAGE),,$(error CMakeLists.txt names no VFO_FONT_PACKAGE))
+
+# qt6-svg-dev and help2man: the build draws the icons from their SVG and
+# makes the man pages from --help. The package needs dpkg-shlibdeps and file.
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
-                  qt6-svg-dev help2man
+                  $(FONT_PACKAGE) qt6-svg-dev help2man
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
-TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev lintian desktop-file-utils appstream
+TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
+                  lintian desktop-file-utils appstream
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
