@@ -7,10 +7,6 @@
 
 namespace {
 CNoDisplayGuard* g_pGuard = nullptr;
-
-QString Variable(const char* name) {
-    return qEnvironmentVariable(name);
-}
 }  // namespace
 
 QString NoDisplayLine(const QString& appName, const QString& display, const QString& waylandDisplay,
@@ -71,8 +67,9 @@ void CNoDisplayGuard::Handler(QtMsgType type, const QMessageLogContext& context,
                                     context.category ? context.category : "", context.line, text});
         return;
     }
-    const QString line = NoDisplayLine(g_pGuard->m_appName, Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"),
-                                       Variable("QT_QPA_PLATFORM"));
+    const QString line =
+        NoDisplayLine(g_pGuard->m_appName, qEnvironmentVariable("DISPLAY"),
+                      qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("QT_QPA_PLATFORM"));
     std::fprintf(stderr, "%s\n", qPrintable(line));
     std::fflush(stderr);
     // Qt is half started: static destructors run now could trip over it.
