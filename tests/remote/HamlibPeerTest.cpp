@@ -1,0 +1,156 @@
+// Debian's Hamlib as the peer: its rigctl drives the server through the
+// network rig (model 2), and its rigctld with the dummy rig (model 1) answers
+// the same script, so both can be held side by side.
+
+#include "tests/remote/RigctlFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+namespace {
+
+constexpr int kProcessBound = 30000;  // ms; rigctl and rigctld start in well under a second
+
+struct ProcessRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a Hamlib program to its end while the event loop serves our server.
+ProcessRun RunHamlib(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    ProcessRun run;
+    if (!process.waitForStarted(kProcessBound)) return run;
+    const bool ended = WaitUntil([&] { return process.state() == QProcess::NotRunning; }, kProcessBound);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(kProcessBound);
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+ProcessRun Rigctl(quint16 port, const QStringList& commands) {
+    return RunHamlib(QStringLiteral("rigctl"),
+                     QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                                 QStringLiteral("127.0.0.1:%1").arg(port)} +
+                         commands);
+}
+
+// Hamlib's own server with its dummy rig on a free loopback port, stopped and
+// reaped with the test.
+class DummyRigctld {
+public:
+    DummyRigctld() {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0)) return;
+        port = probe.serverPort();
+        probe.close();
+        process.start(QStringLiteral("rigctld"),
+                      {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                       QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port)});
+    }
+    ~DummyRigctld() {
+        process.kill();
+        process.waitForFinished(kProcessBound);
+    }
+    DummyRigctld(const DummyRigctld&) = delete;
+    DummyRigctld& operator=(const DummyRigctld&) = delete;
+
+    // Up once it takes a connection.
+    bool WaitListening() {
+        return WaitUntil(
+                   [this] {
+                       if (process.state() == QProcess::NotRunning) return true;
+                       RigctlClient client;
+                       return client.Connect(port);
+                   },
+                   kProcessBound) &&
+               process.state() == QProcess::Running;
+    }
+
+    QProcess process;
+    quint16 port = 0;
+};
+
+// What a raw long-form answer says, without the values: "get_freq:\nFrequency:\nRPRT 0\n".
+QByteArray Shape(QByteArray answer) {
+    static const QRegularExpression value(QStringLiteral(":[^\n;|]*"));
+    return QString::fromLatin1(answer).replace(value, QStringLiteral(":")).toLatin1();
+}
+
+using HamlibPeerTest = RigctlFixture;
+
+TEST_F(HamlibPeerTest, RigctlDrivesTheServer) {
+    target.band = FakeBand{7000000, false};  // the transceiver is on DDS + 7 MHz
+    const ProcessRun run = Rigctl(Port(), {"F", "14074000", "f", "M", "PKTUSB", "3000", "m", "v", "s",
+                                           "\\dump_state", "\\chk_vfo", "\\get_powerstat"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(target.sent, std::vector<std::uint32_t>{7074000});
+    EXPECT_TRUE(run.out.startsWith("14074000\nPKTUSB\n")) << run.out.toStdString();
+
+    // Tuned in the window: the next client sees it.
+    target.dds = 7010000;
+    const ProcessRun next = Rigctl(Port(), {"f", "m"});
+    ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(next.out, "14010000\nPKTUSB\n0\n");
+    EXPECT_EQ(target.sent.size(), 1u);
+}
+
+TEST_F(HamlibPeerTest, RigctlReadsUsAsItReadsRigctld) {
+    DummyRigctld dummy;
+    ASSERT_TRUE(dummy.WaitListening());
+    const QStringList script = {"F", "7074000",         "f",        "M", "USB", "0", "m", "v",
+                                "s", "\\get_powerstat", "\\chk_vfo"};
+    const ProcessRun theirs = Rigctl(dummy.port, script);
+    const ProcessRun ours = Rigctl(Port(), script);
+    ASSERT_EQ(theirs.exitCode, 0) << theirs.err.toStdString();
+    ASSERT_EQ(ours.exitCode, 0) << ours.err.toStdString();
+    // Line by line the same, but for the passband: the dummy rig reports its
+    // own, ours leaves it to the transceiver ("0").
+    QStringList ourLines = ours.out.split('\n');
+    QStringList theirLines = theirs.out.split('\n');
+    ASSERT_EQ(ourLines.size(), theirLines.size()) << ours.out.toStdString() << theirs.out.toStdString();
+    constexpr int kPassbandLine = 2;
+    EXPECT_EQ(ourLines[kPassbandLine], "0");
+    ourLines[kPassbandLine] = theirLines[kPassbandLine];
+    EXPECT_EQ(ourLines.join('\n').toStdString(), theirs.out.toStdString());
+}
+
+TEST_F(HamlibPeerTest, RawLongFormsAnswerAsRigctldDoes) {
+    DummyRigctld dummy;
+    ASSERT_TRUE(dummy.WaitListening());
+    RigctlClient theirs;
+    RigctlClient ours;
+    ASSERT_TRUE(theirs.Connect(dummy.port));
+    ASSERT_TRUE(ours.Connect(Port()));
+    const struct {
+        const char* line;
+        int answers;
+    } cases[] = {{"+f +m +v\n", 3}, {"+F 7074000\n", 1}, {";f\n", 1},     {"|m\n", 1},
+                 {"+s\n", 1},       {"+M USB 0\n", 1},   {",V VFOA\n", 1}};
+    for (const auto& c : cases) {
+        const QByteArray expected = theirs.AskLong(c.line, c.answers);
+        EXPECT_EQ(Shape(ours.AskLong(c.line, c.answers)), Shape(expected)) << c.line;
+    }
+}
+
+TEST_F(HamlibPeerTest, RigctldHoldingThePortGivesAClearState) {
+    DummyRigctld dummy;
+    ASSERT_TRUE(dummy.WaitListening());
+    RigctlServer second(target);
+    RigctlConfig config;
+    config.port = dummy.port;
+    EXPECT_FALSE(second.Start(config));
+    EXPECT_FALSE(second.Status().listening);
+    EXPECT_FALSE(second.Status().error.isEmpty());
+    EXPECT_EQ(dummy.process.state(), QProcess::Running);
+}
+
+}  // namespace
