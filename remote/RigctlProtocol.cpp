@@ -161,7 +161,7 @@ Reply GetPowerStatus(const Args&, RigTarget&, RigState&) {
     return Answer({{"Power Status", "1"}});
 }
 
-// Hamlib 4.5.4 quietly stops sending mode changes when this fails.
+// Hamlib's network rig asks before every mode change: never locked.
 Reply GetLockMode(const Args&, RigTarget&, RigState&) {
     return Answer({{"Locked", "0"}});
 }

@@ -1,6 +1,7 @@
-// Debian's Hamlib as the peer: its rigctl drives the server through the
-// network rig (model 2), and its rigctld with the dummy rig (model 1) answers
-// the same script, so both can be held side by side.
+// Debian's Hamlib as the peer: its rigctl, and a client of libhamlib that
+// replays WSJT-X, drive the server through the network rig (model 2); its
+// rigctld with the dummy rig (model 1) answers the same script, so both can be
+// held side by side.
 
 #include "tests/remote/RigctlFixture.h"
 
@@ -8,9 +9,11 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 
+#include <optional>
+
 namespace {
 
-constexpr int kProcessBound = 30000;  // ms; rigctl and rigctld start in well under a second
+constexpr int kProcessBound = 30000;  // ms; each of them starts in well under a second
 
 struct ProcessRun {
     int exitCode = -1;
@@ -18,8 +21,8 @@ struct ProcessRun {
     QString err;
 };
 
-// Runs a Hamlib program to its end while the event loop serves our server.
-ProcessRun RunHamlib(const QString& program, const QStringList& args) {
+// Runs a Hamlib client to its end while the event loop serves our server.
+ProcessRun RunToEnd(const QString& program, const QStringList& args) {
     QProcess process;
     process.start(program, args);
     ProcessRun run;
@@ -37,10 +40,14 @@ ProcessRun RunHamlib(const QString& program, const QStringList& args) {
 }
 
 ProcessRun Rigctl(quint16 port, const QStringList& commands) {
-    return RunHamlib(QStringLiteral("rigctl"),
-                     QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
-                                 QStringLiteral("127.0.0.1:%1").arg(port)} +
-                         commands);
+    return RunToEnd(QStringLiteral("rigctl"),
+                    QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                                QStringLiteral("127.0.0.1:%1").arg(port)} +
+                        commands);
+}
+
+ProcessRun HamlibSession(quint16 port, const QStringList& script) {
+    return RunToEnd(QStringLiteral(HAMLIB_SESSION_EXECUTABLE), QStringList{QString::number(port)} + script);
 }
 
 // Hamlib's own server with its dummy rig on a free loopback port, stopped and
@@ -151,6 +158,67 @@ TEST_F(HamlibPeerTest, RigctldHoldingThePortGivesAClearState) {
     EXPECT_FALSE(second.Status().listening);
     EXPECT_FALSE(second.Status().error.isEmpty());
     EXPECT_EQ(dummy.process.state(), QProcess::Running);
+}
+
+// What WSJT-X does when it starts and while it runs.
+TEST_F(HamlibPeerTest, WsjtxSessionThroughLibhamlib) {
+    target.band = FakeBand{7000000, false};
+    const ProcessRun run = HamlibSession(Port(), {"wsjtx"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    const QString poll =
+        "get_freq 0 14076000\n"
+        "get_mode 0 PKTUSB\n"
+        "get_ptt 0 0\n"
+        "get_split_vfo 0 0 VFOA\n"
+        "get_powerstat 0 1\n";
+    EXPECT_EQ(run.out.toStdString(), ("open 0\n"
+                                      "get_vfo 0 VFOA\n"
+                                      "get_split_vfo 0 0 VFOA\n"
+                                      "get_freq 0 14074000\n"
+                                      "set_freq 0\n"
+                                      "get_freq 0 14076000\n"
+                                      "set_mode 0\n" +
+                                      poll + poll)
+                                         .toStdString());
+    EXPECT_EQ(target.sent, std::vector<std::uint32_t>{7076000});
+}
+
+// set_freq then get_freq through the band's correction and the tuning limits.
+TEST_F(HamlibPeerTest, SetAndGetAcrossBandsAndLimits) {
+    struct Case {
+        const char* what;
+        std::optional<FakeBand> band;
+        std::uint32_t maxDds;
+        bool portOpen;
+        const char* wanted;
+        const char* output;  // after "open 0"
+        std::uint32_t dds;   // sent; 0: nothing
+    };
+    const FakeBand added{7000000, false};
+    const Case cases[] = {
+        {"no band: the DDS frequency", std::nullopt, 12000000, true, "7040000",
+         "set_freq 0\nget_freq 0 7040000\n", 7040000},
+        {"no band, above the cap", std::nullopt, 12000000, true, "12000001",
+         "set_freq -1\nget_freq 0 6000000\n", 0},
+        {"added correction", added, 12000000, true, "14200000", "set_freq 0\nget_freq 0 14200000\n", 7200000},
+        {"subtracted correction", FakeBand{7000000, true}, 12000000, true, "1840000",
+         "set_freq 0\nget_freq 0 1840000\n", 5160000},
+        {"below the minimum", added, 12000000, true, "10100000", "set_freq -1\nget_freq 0 13000000\n", 0},
+        {"above the maximum", added, 7200000, true, "14300000", "set_freq -1\nget_freq 0 13000000\n", 0},
+        {"port not open", added, 12000000, false, "14100000", "set_freq -6\nget_freq 0 13000000\n", 0},
+    };
+    for (const Case& c : cases) {
+        target.band = c.band;
+        target.maxDds = c.maxDds;
+        target.portOpen = c.portOpen;
+        target.dds = 6000000;
+        target.sent.clear();
+        const ProcessRun run = HamlibSession(Port(), {"tune", c.wanted});
+        EXPECT_EQ(run.exitCode, 0) << c.what << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), std::string("open 0\n") + c.output) << c.what;
+        EXPECT_EQ(target.sent, c.dds ? std::vector<std::uint32_t>{c.dds} : std::vector<std::uint32_t>{})
+            << c.what;
+    }
 }
 
 }  // namespace
