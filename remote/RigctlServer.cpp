@@ -97,6 +97,7 @@ void RigctlServer::OnReadyRead(QTcpSocket* socket) {
     if (!client.closing && client.pending.size() > kMaxLineLength) refuseOverlong();
 
     socket->write(answers.data(), static_cast<qint64>(answers.size()));
+    socket->flush();  // the client waits for it: no round through the event loop
     if (client.closing) {
         client.pending.clear();
         socket->disconnectFromHost();  // once the answers written above are out
