@@ -39,7 +39,7 @@ public:
     // A request line longer than this, or more answers than kMaxPendingOutput
     // left unread by the client, ends its connection.
     static constexpr qsizetype kMaxLineLength = 4096;
-    static constexpr qint64 kMaxPendingOutput = 64 * 1024;
+    static constexpr qint64 kMaxPendingOutput = qint64{64} * 1024;
     static constexpr int kMaxClients = 32;
 
     explicit RigctlServer(RigTarget& target, QObject* parent = nullptr);

@@ -87,7 +87,7 @@ public:
 };
 
 // What a raw long-form answer says, without the values: "get_freq:\nFrequency:\nRPRT 0\n".
-QByteArray Shape(QByteArray answer) {
+QByteArray Shape(const QByteArray& answer) {
     static const QRegularExpression value(QStringLiteral(":[^\n;|]*"));
     return QString::fromLatin1(answer).replace(value, QStringLiteral(":")).toLatin1();
 }
