@@ -53,7 +53,8 @@ constexpr int kAntennaBit = 0x1;     // a single antenna
 constexpr int kHamlibNetModel = 2;   // what a client of Hamlib's network rig expects to see
 constexpr int kItuRegion = 1;
 
-Reply Fail(int code) {
+// A reply that is only its status line.
+Reply Code(int code) {
     return Reply{code, {}, false};
 }
 
@@ -95,16 +96,16 @@ Reply GetFrequency(const Args&, RigTarget& target, RigState&) {
 
 Reply SetFrequency(const Args& args, RigTarget& target, RigState&) {
     std::uint32_t hz = 0;
-    if (!ParseHertz(args[0], hz)) return Fail(kInvalidParameter);
+    if (!ParseHertz(args[0], hz)) return Code(kInvalidParameter);
     switch (target.SetTransceiverFrequency(hz)) {
         case RigTarget::TuneResult::Ok:
-            return Fail(kOk);
+            return Code(kOk);
         case RigTarget::TuneResult::Unreachable:
-            return Fail(kInvalidParameter);
+            return Code(kInvalidParameter);
         case RigTarget::TuneResult::IoError:
             break;
     }
-    return Fail(kIoError);
+    return Code(kIoError);
 }
 
 // The passband is the transceiver's; "0" is Hamlib's "normal for the mode".
@@ -114,14 +115,14 @@ Reply GetMode(const Args&, RigTarget&, RigState& state) {
 
 Reply SetMode(const Args& args, RigTarget&, RigState& state) {
     long width = 0;
-    if (!ParseWhole(args[1], width)) return Fail(kInvalidParameter);
+    if (!ParseWhole(args[1], width)) return Code(kInvalidParameter);
     for (const Mode& mode : kModes) {
         if (mode.name == args[0]) {
             state.mode = mode.name;
-            return Fail(kOk);
+            return Code(kOk);
         }
     }
-    return Fail(kInvalidParameter);
+    return Code(kInvalidParameter);
 }
 
 Reply GetVfo(const Args&, RigTarget&, RigState&) {
@@ -129,7 +130,7 @@ Reply GetVfo(const Args&, RigTarget&, RigState&) {
 }
 
 Reply SetVfo(const Args& args, RigTarget&, RigState&) {
-    return Fail(args[0] == kVfoName || args[0] == "currVFO" ? kOk : kNotAvailable);
+    return Code(args[0] == kVfoName || args[0] == "currVFO" ? kOk : kNotAvailable);
 }
 
 Reply GetSplit(const Args&, RigTarget&, RigState&) {
@@ -139,8 +140,8 @@ Reply GetSplit(const Args&, RigTarget&, RigState&) {
 // Split is the transceiver's business; this VFO only ever tunes one frequency.
 Reply SetSplit(const Args& args, RigTarget&, RigState&) {
     int split = 0;
-    if (!ParseWhole(args[0], split)) return Fail(kInvalidParameter);
-    return Fail(split == 0 ? kOk : kNotAvailable);
+    if (!ParseWhole(args[0], split)) return Code(kInvalidParameter);
+    return Code(split == 0 ? kOk : kNotAvailable);
 }
 
 Reply GetPtt(const Args&, RigTarget&, RigState&) {
@@ -149,7 +150,7 @@ Reply GetPtt(const Args&, RigTarget&, RigState&) {
 
 // The VFO has no PTT command.
 Reply SetPtt(const Args&, RigTarget&, RigState&) {
-    return Fail(kNotAvailable);
+    return Code(kNotAvailable);
 }
 
 // A plain "0": anything else switches Hamlib's clients into VFO mode.
@@ -189,7 +190,7 @@ Reply DumpState(const Args&, RigTarget& target, RigState&) {
     }
     for (const int step : kTuningSteps)
         line(modes + ' ' + std::to_string(step));
-    line("0 0");
+    line("0 0");  // end of the steps
     line("0 0");  // no filters: the transceiver has them
     line("0");    // max RIT
     line("0");    // max XIT
@@ -236,10 +237,10 @@ constexpr Command kCommands[] = {
     {'Q', "quit", 0, Quit},
 };
 
-// '\' is not among them: it opens a long command name.
+// The marks that ask for the long answer; '\\' is not one: it opens a long name.
 constexpr bool IsSeparatorMark(char c) {
-    return (c >= '!' && c <= '/' && c != '\\') || (c >= ':' && c <= '@') ||
-           (c >= '[' && c <= '`' && c != '\\') || (c >= '{' && c <= '~');
+    return (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`' && c != '\\') ||
+           (c >= '{' && c <= '~');
 }
 
 const Command* FindCommand(std::string_view name) {
@@ -319,7 +320,7 @@ LineAnswer AnswerLine(std::string_view line, RigTarget& target, RigState& state)
             break;
         }
         const Reply reply =
-            request.argsMissing ? Fail(kInvalidParameter) : request.command->run(request.args, target, state);
+            request.argsMissing ? Code(kInvalidParameter) : request.command->run(request.args, target, state);
         answer.text += Format(request, reply);
         if (reply.quit) {
             answer.quit = true;

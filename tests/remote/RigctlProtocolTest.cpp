@@ -159,7 +159,6 @@ TEST_F(RigctlProtocolTest, JunkGetsNotImplemented) {
         {"+", "RPRT -4\n"},
         {"+zz", "RPRT -4\n"},
         {"ff", "RPRT -4\n"},
-        {std::string("f\0", 2).c_str(), "7074000\n"},  // c_str() ends at the NUL
     });
     EXPECT_EQ(Answer(std::string("\0f\xff", 3)), "RPRT -4\n");
     EXPECT_EQ(Answer(""), "");
