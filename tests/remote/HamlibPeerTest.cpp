@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -70,25 +71,52 @@ public:
     DummyRigctld(const DummyRigctld&) = delete;
     DummyRigctld& operator=(const DummyRigctld&) = delete;
 
-    // Up once it takes a connection.
+    // Up once it answers: for a moment it takes connections and drops them.
     bool WaitListening() {
         return WaitUntil(
                    [this] {
                        if (process.state() == QProcess::NotRunning) return true;
                        RigctlClient client;
-                       return client.Connect(port);
+                       return client.Connect(port) && client.Ask("f\n", "\n").size() > 1;
                    },
                    kProcessBound) &&
                process.state() == QProcess::Running;
     }
 
+    // rigctld 4.5.4 now and then drops a connection it has just taken, the
+    // more often the faster connections come: what got no answer is asked
+    // again on a new connection.
+    static constexpr int kAttempts = 3;
+
+    QByteArray AskLong(const QByteArray& request, int count) {
+        QByteArray answer;
+        for (int attempt = 0; attempt < kAttempts && answer.count("RPRT ") != count; ++attempt) {
+            if (!m_client || m_client->socket.state() != QAbstractSocket::ConnectedState) {
+                m_client = std::make_unique<RigctlClient>();
+                if (!m_client->Connect(port)) continue;
+            }
+            answer = m_client->AskLong(request, count);
+        }
+        return answer;
+    }
+
+    ProcessRun RunRigctl(const QStringList& commands) {
+        ProcessRun run;
+        for (int attempt = 0; attempt < kAttempts && run.exitCode != 0; ++attempt)
+            run = Rigctl(port, commands);
+        return run;
+    }
+
     QProcess process;
     quint16 port = 0;
+
+private:
+    std::unique_ptr<RigctlClient> m_client;
 };
 
 // What a raw long-form answer says, without the values: "get_freq:\nFrequency:\nRPRT 0\n".
 QByteArray Shape(const QByteArray& answer) {
-    static const QRegularExpression value(QStringLiteral(":[^\n;|]*"));
+    static const QRegularExpression value(QStringLiteral(":[^\n;|,]*"));
     return QString::fromLatin1(answer).replace(value, QStringLiteral(":")).toLatin1();
 }
 
@@ -115,7 +143,7 @@ TEST_F(HamlibPeerTest, RigctlReadsUsAsItReadsRigctld) {
     ASSERT_TRUE(dummy.WaitListening());
     const QStringList script = {"F", "7074000",         "f",        "M", "USB", "0", "m", "v",
                                 "s", "\\get_powerstat", "\\chk_vfo"};
-    const ProcessRun theirs = Rigctl(dummy.port, script);
+    const ProcessRun theirs = dummy.RunRigctl(script);
     const ProcessRun ours = Rigctl(Port(), script);
     ASSERT_EQ(theirs.exitCode, 0) << theirs.err.toStdString();
     ASSERT_EQ(ours.exitCode, 0) << ours.err.toStdString();
@@ -133,9 +161,7 @@ TEST_F(HamlibPeerTest, RigctlReadsUsAsItReadsRigctld) {
 TEST_F(HamlibPeerTest, RawLongFormsAnswerAsRigctldDoes) {
     DummyRigctld dummy;
     ASSERT_TRUE(dummy.WaitListening());
-    RigctlClient theirs;
     RigctlClient ours;
-    ASSERT_TRUE(theirs.Connect(dummy.port));
     ASSERT_TRUE(ours.Connect(Port()));
     const struct {
         const char* line;
@@ -143,7 +169,7 @@ TEST_F(HamlibPeerTest, RawLongFormsAnswerAsRigctldDoes) {
     } cases[] = {{"+f +m +v\n", 3}, {"+F 7074000\n", 1}, {";f\n", 1},     {"|m\n", 1},
                  {"+s\n", 1},       {"+M USB 0\n", 1},   {",V VFOA\n", 1}};
     for (const auto& c : cases) {
-        const QByteArray expected = theirs.AskLong(c.line, c.answers);
+        const QByteArray expected = dummy.AskLong(c.line, c.answers);
         EXPECT_EQ(Shape(ours.AskLong(c.line, c.answers)), Shape(expected)) << c.line;
     }
 }

@@ -20,11 +20,12 @@ public:
 
     void Send(const QByteArray& bytes) { socket.write(bytes); }
 
-    // What arrived until it ends with `ending` (an answer ends in a known line).
+    // What arrived until it ends with `ending` (an answer ends in a known line)
+    // or the connection closed.
     QByteArray ReadUntil(const QByteArray& ending) {
         WaitUntil([&] {
             received += socket.readAll();
-            return received.endsWith(ending);
+            return received.endsWith(ending) || socket.state() == QAbstractSocket::UnconnectedState;
         });
         return std::exchange(received, {});
     }
@@ -34,12 +35,14 @@ public:
         return ReadUntil(ending);
     }
 
-    // The answers to `request` in long form, which end with `count` status lines.
+    // The answers to `request` in long form, which end with `count` status
+    // lines, or what came before the connection closed.
     QByteArray AskLong(const QByteArray& request, int count) {
         Send(request);
         WaitUntil([&] {
             received += socket.readAll();
-            return received.count("RPRT ") == count && received.endsWith('\n');
+            return (received.count("RPRT ") == count && received.endsWith('\n')) ||
+                   socket.state() == QAbstractSocket::UnconnectedState;
         });
         return std::exchange(received, {});
     }
