@@ -13,7 +13,7 @@ BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libg
                   $(FONT_PACKAGE) qt6-svg-dev help2man
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
-                  lintian desktop-file-utils appstream
+                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
@@ -74,7 +74,7 @@ test-sanitize: test-deps
 
 # clang-tidy with the checks in .clang-tidy over every source of ours; any
 # finding fails. It reads the test tree's compile commands.
-TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|link|archive|res|sim|tests|bench|fuzz)/.*\.cpp$$
+TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|link|archive|remote|res|sim|tests|bench|fuzz)/.*\.cpp$$
 tidy: tidy-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
 	cmake --build $(TESTING) -j $(JOBS)
