@@ -43,9 +43,15 @@ int AfxMessageBox(const QString& text, UINT nType, const QString& detail) {
     if (Handler()) {
         result = Handler()(request);
     } else {
-        QMessageBox box(IconOf(nType), request.caption, text, QMessageBox::Ok, AfxGetMainWnd());
+        // Texts carry paths and reasons from outside (the settings, a typed
+        // name), so they are shown as plain text, never as markup: a rich
+        // text would load an <img> as soon as it is set and offer a link to
+        // open. QMessageBox has a plain format for its main text only (its
+        // informative text is taken as markup when it looks like some), so
+        // the detail goes below the text in the same label.
+        QMessageBox box(IconOf(nType), request.caption, QString(), QMessageBox::Ok, AfxGetMainWnd());
         box.setTextFormat(Qt::PlainText);
-        if (!detail.isEmpty()) box.setInformativeText(detail);
+        box.setText(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
         box.exec();
     }
     --g_openBoxes;

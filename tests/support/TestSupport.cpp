@@ -5,16 +5,25 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QThread>
 
-SettingsSandbox::SettingsSandbox() {
+SettingsSandbox::SettingsSandbox() : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")) {
     EXPECT_TRUE(m_dir.isValid());
+    // The program finds its settings file in the config home; a QSettings()
+    // of a test finds the same file through the paths.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
 }
 
-SettingsSandbox::~SettingsSandbox() = default;
+SettingsSandbox::~SettingsSandbox() {
+    if (m_oldConfigHome.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+}
 
 QString SettingsSandbox::programSettingsFile() const {
     return m_dir.path() + QStringLiteral("/ZORVAN_DDS/vfocontrol.conf");

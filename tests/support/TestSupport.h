@@ -1,6 +1,7 @@
 #pragma once
 // Support shared by every test executable.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ public:
     QString programSettingsFile() const;
 
 private:
+    QByteArray m_oldConfigHome;
     QTemporaryDir m_dir;
 };
 
