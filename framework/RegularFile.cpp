@@ -79,7 +79,14 @@ QString WriteFailureReason(const QString& path) {
     // the write.
     QTemporaryFile probe(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!probe.open()) return probe.errorString();
-    const QByteArray bytes(info.size() + 4096, '\n');
-    if (probe.write(bytes) != bytes.size() || !probe.flush()) return probe.errorString();
+    // Unbuffered, every write reaches the system at once, and the one that
+    // fails carries the system's reason (a short one carries none).
+    QFile out(probe.fileName());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
+    for (QByteArray rest(info.size() + 4096, '\n'); !rest.isEmpty();) {
+        const qint64 written = out.write(rest);
+        if (written <= 0) return out.errorString();
+        rest.remove(0, written);
+    }
     return QStringLiteral("The system refused to write it.");
 }

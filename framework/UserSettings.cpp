@@ -9,10 +9,12 @@
 
 namespace {
 
-// The refused file and why; the run's own store takes its place.
+// The refused file, why, and the empty store of the run's own that takes its
+// place.
 struct Refusal {
     QString path;
     QString reason;
+    QString standIn;
 };
 
 Refusal& Refused() {
@@ -20,9 +22,11 @@ Refusal& Refused() {
     return refusal;
 }
 
-QString StandInFile() {
+QString NewStandInFile() {
     static const QTemporaryDir dir;
-    return dir.filePath(QStringLiteral("settings.conf"));
+    static int count = 0;
+    // Nowhere, should there be no temporary folder: then nothing is kept.
+    return dir.isValid() ? dir.filePath(QStringLiteral("settings%1.conf").arg(++count)) : QString();
 }
 
 }  // namespace
@@ -56,9 +60,9 @@ std::unique_ptr<QSettings> OpenUserSettings() {
         // stands for the whole run.
         const QString reason = NotARegularFile(path);
         if (reason.isEmpty()) return std::make_unique<QSettings>(path, QSettings::IniFormat);
-        Refused() = {path, reason};
+        Refused() = {path, reason, NewStandInFile()};
     }
-    return std::make_unique<QSettings>(StandInFile(), QSettings::IniFormat);
+    return std::make_unique<QSettings>(Refused().standIn, QSettings::IniFormat);
 #endif
 }
 

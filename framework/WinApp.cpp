@@ -70,7 +70,14 @@ QSettings& CWinApp::Profile() {
 BOOL CWinApp::FlushProfile() {
     if (!m_profile) return TRUE;
     m_profile->sync();
-    const bool written = m_profile->status() == QSettings::NoError;
+    const QSettings::Status status = m_profile->status();
+    bool written = !m_bProfileChanged || status == QSettings::NoError;
+    if (!written && status == QSettings::FormatError) {
+        // The status keeps the first error: a file that was malformed when it
+        // was read says so however the write went. One that was written is
+        // well-formed now.
+        written = QSettings(m_profile->fileName(), m_profile->format()).status() == QSettings::NoError;
+    }
     if (!written) {
         AfxMessageBox(
             QStringLiteral("The settings could not be stored in %1.")
@@ -79,6 +86,7 @@ BOOL CWinApp::FlushProfile() {
             UserSettingsWriteFailure(*m_profile) + QStringLiteral("\nThe changes of this run are lost."));
     }
     m_profile.reset();
+    m_bProfileChanged = false;
     return written ? TRUE : FALSE;
 }
 
@@ -97,7 +105,10 @@ BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int 
     const QString key = ProfileKey(pszSection, pszEntry);
     // A value the store already holds is not written again: a run that
     // changed nothing leaves the file alone instead of rewriting it.
-    if (settings.value(key).toString() != QString::number(nValue)) settings.setValue(key, nValue);
+    if (settings.value(key).toString() != QString::number(nValue)) {
+        settings.setValue(key, nValue);
+        m_bProfileChanged = true;
+    }
     return settings.status() == QSettings::NoError ? TRUE : FALSE;
 }
 

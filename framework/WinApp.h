@@ -53,6 +53,7 @@ private:
     // file that cannot be used.
     QSettings& Profile();
     std::unique_ptr<QSettings> m_profile;
+    bool m_bProfileChanged = false;  // something for the next flush to write
     bool m_bRefusalTold = false;
 };
 

@@ -45,5 +45,24 @@ public:
 // Waits on events, never on a fixed sleep: the bound is generous for slow CI.
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
+// For a case about permissions, which do not hold for root. As root, runs the
+// current test again in a child process as the user "nobody", expects it to
+// pass there, and returns true: the caller returns at once. Otherwise returns
+// false and the caller runs the case itself.
+//
+//   if (RerunUnprivileged()) return;
+bool RerunUnprivileged();
+
+// What a named path can be instead of a regular file, made at path (its
+// folder exists; a failure to make it fails the test). The link to a device
+// links, for root, to a zero device node of its own beside it (path +
+// "-device"), so that a write gone wrong could not replace /dev/zero.
+enum class NotAFile { kFifo, kFolder, kSocket, kLinkToDevice };
+void MakeInPlaceOfAFile(NotAFile kind, const QString& path);
+
+// The node at path itself (a link is not followed): type, mode, inode and
+// device, as text, so that a node replaced or changed compares unequal.
+QString NodeOf(const QString& path);
+
 // Folder for files a test leaves for people to look at (screenshots).
 QString TestOutputFolder();
