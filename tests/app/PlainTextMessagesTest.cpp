@@ -10,10 +10,13 @@
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -22,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,24 +38,34 @@ struct ShownBox {
     bool allPlain = true;  // every label with text is plain text
 };
 
-// Answers every real message box like a user: looks, then presses OK.
+// Answers every real message box like a user: looks, then presses OK (or
+// No). onFileDialog, when set, acts on a file dialog that comes up.
 class BoxReader {
 public:
     BoxReader() {
         QObject::connect(&m_user, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* fileDialog = qobject_cast<QFileDialog*>(modal); fileDialog && onFileDialog) {
+                onFileDialog(*fileDialog);
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (!box) return;
             ShownBox shown{box->text()};
             for (const QLabel* label : box->findChildren<QLabel*>()) {
                 if (!label->text().isEmpty() && label->textFormat() != Qt::PlainText) shown.allPlain = false;
             }
             boxes.push_back(shown);
-            box->accept();
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->accept();
         });
         m_user.start(20);
     }
 
     std::vector<ShownBox> boxes;
+    std::function<void(QFileDialog&)> onFileDialog;
 
 private:
     QTimer m_user;
@@ -183,5 +197,42 @@ INSTANTIATE_TEST_SUITE_P(
                                      setrlimit(RLIMIT_FSIZE, &old);
                                  }}),
     [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
+
+// The real save dialog asks before it replaces a file, and the file's name
+// comes from the folder: a name with markup is asked about as it stands.
+TEST(PlainTextFileDialog, AsksAboutReplacingAMarkedUpNameInPlainText) {
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));  // where a relative image would be looked for
+    const QString image = dir.filePath(QStringLiteral("image.png"));
+    // Neither a slash nor quotes, which the dialog would take as a list of names.
+    const QString name = QStringLiteral("<img src=image.png><b>bold.vfo");
+    for (const QString& path : {image, dir.filePath(name)}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const OpenWatch watch(image);
+    BoxReader reader;
+    bool typed = false;
+    reader.onFileDialog = [&](QFileDialog& fileDialog) {
+        QDialog& asDialog = fileDialog;
+        if (typed) return asDialog.reject();  // after "No": the user gives up
+        typed = true;
+        auto* nameEdit = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!nameEdit) return asDialog.reject();  // the test then fails on the missing question
+        nameEdit->setText(dir.filePath(name));
+        QTimer::singleShot(0, &fileDialog, [&asDialog] { asDialog.accept(); });
+    };
+
+    CFileDialog dialog(FALSE, "vfo", "dds_values", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    const INT_PTR result = dialog.DoModal();
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(reader.boxes.size(), 1u);
+    EXPECT_TRUE(reader.boxes.front().allPlain);
+    EXPECT_TRUE(reader.boxes.front().text.contains(name)) << reader.boxes.front().text.toStdString();
+    EXPECT_FALSE(watch.Opened()) << "the image was loaded";
+}
 
 }  // namespace
