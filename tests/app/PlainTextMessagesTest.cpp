@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -119,6 +120,10 @@ public:
 
     // The settings live below marked; the application opens them.
     static void SettingsBelow(const QString& marked, CWinApp& app) {
+        // Fontconfig reads its configuration below the config home at the
+        // first font; read from this one, part of it is never freed (so
+        // LeakSanitizer finds). The fonts are loaded first.
+        QFontDatabase::families();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(marked));
         ASSERT_TRUE(QDir().mkpath(marked + QStringLiteral("/ZORVAN_DDS")));
         app.SetRegistryKey("ZORVAN_DDS");
