@@ -242,28 +242,17 @@ INSTANTIATE_TEST_SUITE_P(
 // with the defaults and says so once, and the path stays as it was, also when
 // a port's device is set during the run (the link keeps its ports in the same
 // store, for this run only).
-struct NonRegularSettingsCase {
-    const char* name;
-    NotAFile kind;
-    const char* what;  // the reason names it
-};
-
-void PrintTo(const NonRegularSettingsCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NonRegularSettings : public Startup, public ::testing::WithParamInterface<NonRegularSettingsCase> {};
+class NonRegularSettings : public Startup, public ::testing::WithParamInterface<NotAFile> {};
 
 TEST_P(NonRegularSettings, StartWithTheDefaultsSaySoOnceAndLeaveThePathAlone) {
     const QString file = settings.programSettingsFile();
     Store("FixedFrequ1", 7050000);
     QSettings().sync();
     ASSERT_TRUE(QFile::remove(file));
-    ASSERT_NO_FATAL_FAILURE(MakeInPlaceOfAFile(GetParam().kind, file));
+    ASSERT_NO_FATAL_FAILURE(MakeInPlaceOfAFile(GetParam(), file));
     const QString node = NodeOf(file);
     const QString folder = QFileInfo(file).path();
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    const QStringList entries = EntriesOf(folder);
     UINT memory1 = 1;
     QString assigned;
     RunApp([&](CVfoControlDlg& d) {
@@ -281,21 +270,14 @@ TEST_P(NonRegularSettings, StartWithTheDefaultsSaySoOnceAndLeaveThePathAlone) {
         if (box.text.contains(file)) told << box.text + " / " + box.detail;
     }
     ASSERT_EQ(told.size(), 1) << messages.texts().join('\n').toStdString();
-    EXPECT_TRUE(told.front().contains(QLatin1String(GetParam().what))) << told.front().toStdString();
+    EXPECT_TRUE(told.front().contains(QLatin1String(WordInReason(GetParam())))) << told.front().toStdString();
     EXPECT_EQ(NodeOf(file), node) << "replaced";
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
-              entries)
-        << "no leftovers";
+    EXPECT_EQ(EntriesOf(folder), entries) << "no leftovers";
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, NonRegularSettings,
-                         ::testing::Values(NonRegularSettingsCase{"Fifo", NotAFile::kFifo, "FIFO"},
-                                           NonRegularSettingsCase{"Folder", NotAFile::kFolder, "folder"},
-                                           NonRegularSettingsCase{"Socket", NotAFile::kSocket, "socket"},
-                                           NonRegularSettingsCase{"LinkToDevice", NotAFile::kLinkToDevice,
-                                                                  "device"}),
-                         [](const ::testing::TestParamInfo<NonRegularSettingsCase>& info) {
-                             return std::string(info.param.name);
+INSTANTIATE_TEST_SUITE_P(Settings, NonRegularSettings, ::testing::ValuesIn(kEveryNotAFile),
+                         [](const ::testing::TestParamInfo<NotAFile>& info) {
+                             return std::string(NameOf(info.param));
                          });
 
 // The settings cannot be written at exit: one message names the file and
@@ -358,8 +340,7 @@ TEST_P(UnwritableSettings, AreToldAtExitAndTheFileKeepsWhatItHeld) {
     EXPECT_TRUE(box.detail.contains(QLatin1String(c.reason))) << box.detail.toStdString();
     ASSERT_TRUE(readBack.open(QIODevice::ReadOnly));
     EXPECT_EQ(readBack.readAll(), before);
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
-              QStringList{"vfocontrol.conf"});
+    EXPECT_EQ(EntriesOf(folder), QStringList{"vfocontrol.conf"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

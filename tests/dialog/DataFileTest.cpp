@@ -404,27 +404,19 @@ TEST_F(DataFileTest, SaveThatRunsOutOfRoomLeavesNothingHalfWritten) {
 // What a named path can be instead of a regular file. Each is refused at
 // once with what it is: a FIFO must not block the open, a device must not
 // read as 64 zero bytes, and a save must leave each in its place.
-struct NonRegularCase {
-    const char* name;
-    std::optional<NotAFile> kind;  // none: /dev/zero itself
-    const char* what;              // the reason names it
-};
-
-void PrintTo(const NonRegularCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DataFileNonRegularTest : public DataFileTest, public ::testing::WithParamInterface<NonRegularCase> {};
+// Each kind, and /dev/zero itself (nullopt).
+class DataFileNonRegularTest : public DataFileTest,
+                               public ::testing::WithParamInterface<std::optional<NotAFile>> {};
 
 TEST_P(DataFileNonRegularTest, IsRefusedAtOnceWithWhatItIs) {
-    const NonRegularCase& c = GetParam();
-    const QString path = c.kind ? PathIn(QStringLiteral("named.vfo")) : QStringLiteral("/dev/zero");
-    if (c.kind) {
-        ASSERT_NO_FATAL_FAILURE(MakeInPlaceOfAFile(*c.kind, path));
+    const std::optional<NotAFile> kind = GetParam();
+    const QString path = kind ? PathIn(QStringLiteral("named.vfo")) : QStringLiteral("/dev/zero");
+    const QLatin1String word(kind ? WordInReason(*kind) : "device");
+    if (kind) {
+        ASSERT_NO_FATAL_FAILURE(MakeInPlaceOfAFile(*kind, path));
     }
     const QString node = NodeOf(path);
-    const QStringList entries =
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    const QStringList entries = EntriesOf(dir.path());
     OpenDialog();
     TypeInto(IDC_CORR_A, "123");
     messages.clear();
@@ -433,34 +425,28 @@ TEST_P(DataFileNonRegularTest, IsRefusedAtOnceWithWhatItIs) {
     Click(IDC_READ_FILE);
 
     ASSERT_NO_FATAL_FAILURE(ExpectOneFileError(path));
-    EXPECT_TRUE(messages.requests.front().detail.contains(QLatin1String(c.what)))
+    EXPECT_TRUE(messages.requests.front().detail.contains(word))
         << messages.requests.front().detail.toStdString();
     EXPECT_EQ(Fields(), kDefaults);
     EXPECT_EQ(Edit(IDC_CORR_A)->text(), "123");
 
-    if (!c.kind) return;  // no save is tried on the system's own device
+    if (!kind) return;  // no save is tried on the system's own device
     messages.clear();
 
     Click(IDC_STORE_FILE);
 
     ASSERT_NO_FATAL_FAILURE(ExpectOneFileError(path));
-    EXPECT_TRUE(messages.requests.front().detail.contains(QLatin1String(c.what)))
+    EXPECT_TRUE(messages.requests.front().detail.contains(word))
         << messages.requests.front().detail.toStdString();
     EXPECT_EQ(NodeOf(path), node) << "replaced";
-    EXPECT_EQ(
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
-        entries)
-        << "no leftovers";
+    EXPECT_EQ(EntriesOf(dir.path()), entries) << "no leftovers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DataFileNonRegularTest,
-                         ::testing::Values(NonRegularCase{"Fifo", NotAFile::kFifo, "FIFO"},
-                                           NonRegularCase{"Folder", NotAFile::kFolder, "folder"},
-                                           NonRegularCase{"Socket", NotAFile::kSocket, "socket"},
-                                           NonRegularCase{"LinkToDevice", NotAFile::kLinkToDevice, "device"},
-                                           NonRegularCase{"DevZero", std::nullopt, "device"}),
-                         [](const ::testing::TestParamInfo<NonRegularCase>& info) {
-                             return std::string(info.param.name);
+                         ::testing::Values(NotAFile::kFifo, NotAFile::kFolder, NotAFile::kSocket,
+                                           NotAFile::kLinkToDevice, std::nullopt),
+                         [](const ::testing::TestParamInfo<std::optional<NotAFile>>& info) {
+                             return std::string(info.param ? NameOf(*info.param) : "DevZero");
                          });
 
 // A value the exchange refused is not stored: no file dialog, no file, and

@@ -144,6 +144,24 @@ void MakeInPlaceOfAFile(NotAFile kind, const QString& path) {
     }
 }
 
+const char* NameOf(NotAFile kind) {
+    constexpr const char* kNames[] = {"Fifo", "Folder", "Socket", "LinkToDevice"};
+    return kNames[static_cast<int>(kind)];
+}
+
+const char* WordInReason(NotAFile kind) {
+    constexpr const char* kWords[] = {"FIFO", "folder", "socket", "device"};
+    return kWords[static_cast<int>(kind)];
+}
+
+void PrintTo(NotAFile kind, std::ostream* os) {
+    *os << NameOf(kind);
+}
+
+QStringList EntriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+}
+
 QString NodeOf(const QString& path) {
     struct stat info {};
     if (lstat(QFile::encodeName(path).constData(), &info) != 0) return QStringLiteral("nothing");

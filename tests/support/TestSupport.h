@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 // Gives the test a private, empty per-user settings store for its lifetime,
 // so no test reads or writes the user's real settings or another test's.
@@ -58,7 +59,16 @@ bool RerunUnprivileged();
 // links, for root, to a zero device node of its own beside it (path +
 // "-device"), so that a write gone wrong could not replace /dev/zero.
 enum class NotAFile { kFifo, kFolder, kSocket, kLinkToDevice };
+inline constexpr NotAFile kEveryNotAFile[] = {NotAFile::kFifo, NotAFile::kFolder, NotAFile::kSocket,
+                                              NotAFile::kLinkToDevice};
 void MakeInPlaceOfAFile(NotAFile kind, const QString& path);
+// Its name as a test's ("Fifo"), and the word by which a refusal names it.
+const char* NameOf(NotAFile kind);
+const char* WordInReason(NotAFile kind);
+void PrintTo(NotAFile kind, std::ostream* os);
+
+// Everything in folder but "." and "..", hidden entries included.
+QStringList EntriesOf(const QString& folder);
 
 // The node at path itself (a link is not followed): type, mode, inode and
 // device, as text, so that a node replaced or changed compares unequal.
