@@ -1,8 +1,10 @@
 // Writing the VFO's EEPROM: a band's correction and add/subtract sense, the
 // tuning limits, PTT polarity with the VFO/split mode, and the DDS clock trim.
-// Each button takes the controls in and sends one frame; an exchange message
-// does not stop it (the fields go out as the exchange left them), and nothing
-// is awaited.
+// Each button takes the controls in and sends one frame; nothing is awaited.
+// A refused value stops the button before its frame: the VFO keeps whatever it
+// receives, so it must never get a value the user was just told is wrong, nor
+// one the refusal kept from being taken in. The message and the focus on the
+// refused field stay as the exchange left them.
 
 #include "dialog/VfoControlDlg.h"
 
@@ -30,7 +32,7 @@ void CVfoControlDlg::OnWriteBand(int nID) {
         std::find_if(kBands.begin(), kBands.end(), [nID](const Band& row) { return row.buttonId == nID; });
     if (band == kBands.end()) return;
 
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     const UINT correction = this->*band->corr;
     SendByte(kCmdMemoryWrite);
     SendByte(BandAddressByte(BandIndex(*band), this->*band->sub != 0));
@@ -39,19 +41,19 @@ void CVfoControlDlg::OnWriteBand(int nID) {
 }
 
 void CVfoControlDlg::OnSendMinFreq() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     SendLimit(kAddrMinFrequency, m_nMinFreq);
 }
 
 void CVfoControlDlg::OnSendMaxFreq() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     SendLimit(kAddrMaxFrequency, m_nMaxFreq);
 }
 
 // W ptt, then at once Y split two-vfo: the VFO takes two data bytes after Y
 // only when Y follows a W frame.
 void CVfoControlDlg::OnSendConfig() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     SendByte(kCmdPtt);
     SendByte(m_bPttGnd != 0 ? 0 : 1);
     SendByte(kCmdY);
@@ -61,7 +63,7 @@ void CVfoControlDlg::OnSendConfig() {
 
 // Y alone carries one byte: the clock trim.
 void CVfoControlDlg::OnSendClockTrim() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     SendByte(kCmdY);
     SendByte(ByteOf(static_cast<std::uint32_t>(m_byClockTrim), 0));
 }

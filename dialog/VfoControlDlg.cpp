@@ -248,6 +248,7 @@ void CVfoControlDlg::OnComPort(int nID) {
 }
 
 void CVfoControlDlg::StopScanning() {
+    m_bScanSelection = 0;
     KillTimer(kScanTimer);
     CheckDlgButton(IDC_SCAN_SELECTION, BST_UNCHECKED);
 }

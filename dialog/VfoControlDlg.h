@@ -135,7 +135,7 @@ protected:
     QWidget* CreateControl(const DlgItem& item) override;
 
 private:
-    void StopScanning();  // kill the scan timer, pop "Scan Selection" up
+    void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
 
     CFrequencyReadout* m_pReadout = nullptr;
 };

@@ -28,10 +28,6 @@ constexpr qint32 kBaudRate = 57600;
 // never dropped.
 constexpr qint64 kInputQueueBytes = 65536;
 
-// How long a read waits at most for the queued bytes to leave before it starts
-// listening. 1 KiB takes 180 ms at 57 600 baud.
-constexpr int kWriteDrainBoundMs = 2000;
-
 const QString kSettingsGroup = QStringLiteral("Ports");
 
 const QString kRemedyPermission = QStringLiteral("Add your user to the 'dialout' group and log in again.");
@@ -39,6 +35,7 @@ const QString kRemedyBusy = QStringLiteral("Close the other program that uses th
 const QString kRemedyMissing =
     QStringLiteral("Check the cable or USB adapter, or assign the right device to this COM port.");
 const QString kRemedyLost = QStringLiteral("Reconnect the device and choose its COM port again.");
+const QString kRemedyChooseAgain = QStringLiteral("Choose the VFO's COM port again.");
 
 // The held port: the last open attempt, open or not. QSerialPort does the
 // overlapped I/O itself, so the Windows overlapped record and the read's
@@ -48,10 +45,15 @@ QString g_ComDevice;  // the device behind g_hComPort, for messages
 
 // g_hComPort was closed because its device went away. Its loss is reported
 // once, from the event loop (never from inside QSerialPort's own signal), or
-// right away by the next link call made before the event loop got to it.
+// right away by the next open or read made before the event loop got to it.
 bool g_bLinkLost = false;
 bool g_bLossPending = false;
 QString g_LossDetail;
+
+// Why no port is held, for the messages of the sends and reads that cannot
+// go out: the device whose open failed or whose connection was lost. Empty
+// while a port is held or before any was chosen.
+QString g_NoPortDetail;
 
 // Set while SendByte pushes a byte to the driver without blocking: a full
 // driver queue then shows up as a ResourceError, which is no loss (the byte
@@ -100,7 +102,10 @@ void OnPortError(QSerialPort* port, QSerialPort::SerialPortError error) {
     // Once the far end is gone, Qt signals the same error on every turn of the
     // event loop for as long as the port stays open: close it now.
     g_bLinkLost = true;
-    g_LossDetail = QStringLiteral("%1: %2. %3").arg(g_ComDevice, LossReason(error), kRemedyLost);
+    const QString reason = LossReason(error);
+    g_LossDetail = QStringLiteral("%1: %2. %3").arg(g_ComDevice, reason, kRemedyLost);
+    g_NoPortDetail =
+        QStringLiteral("%1: the connection was lost (%2). %3").arg(g_ComDevice, reason, kRemedyLost);
     port->close();
     g_bLossPending = true;
     if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -153,21 +158,23 @@ int RemainingMs(const QDeadlineTimer& deadline) {
     return static_cast<int>(deadline.remainingTime());
 }
 
-void DrainWrites(QSerialPort& port) {
-    const QDeadlineTimer bound(kWriteDrainBoundMs);
-    while (port.isOpen() && port.bytesToWrite() > 0 && !bound.hasExpired()) {
+// Lets the queued bytes (the memory-read command last) leave before the read
+// listens, but only within the read's own total time-out: a device that takes
+// no bytes must not make the read wait twice.
+void DrainWrites(QSerialPort& port, const QDeadlineTimer& total) {
+    while (port.isOpen() && port.bytesToWrite() > 0 && !total.hasExpired()) {
         // A false return (time-out, or a full input buffer) leaves the rest to
         // the event loop; looping on it would only spin.
-        if (!port.waitForBytesWritten(RemainingMs(bound))) break;
+        if (!port.waitForBytesWritten(RemainingMs(total))) break;
     }
 }
 
 // Reads into g_RxBuffer from its start until 64 bytes are in, the line has been
 // quiet for the interval time-out after a byte, or the total time-out is over.
-// QSerialPort has no driver time-outs, so both are kept here.
-int ReadBlock(QSerialPort& port) {
+// QSerialPort has no driver time-outs, so both are kept here. Bytes already
+// in are taken even when the total time-out is over.
+int ReadBlock(QSerialPort& port, const QDeadlineTimer& total) {
     int count = 0;
-    const QDeadlineTimer total(kReadTotalTimeoutMs);
     QDeadlineTimer quiet(QDeadlineTimer::Forever);  // before the first byte only the total applies
     while (count < kRxBlockSize && port.isOpen()) {
         const qint64 got =
@@ -228,9 +235,11 @@ bool OpenComPort(const char* name) {
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
     if (!port->open(QIODevice::ReadWrite)) {
+        g_NoPortDetail = QStringLiteral("%1 could not be opened. %2").arg(g_ComDevice, kRemedyChooseAgain);
         Report(QString::fromLatin1(kMsgComOpenError), OpenErrorDetail(*port, g_ComDevice));
         return false;
     }
+    g_NoPortDetail.clear();
     if (!ConfigureLine(*port)) return false;  // the port stays held, open but unconfigured
 
     // Drop what came in before the line was set up (and any noise from the
@@ -242,14 +251,13 @@ bool OpenComPort(const char* name) {
 }
 
 int SendByte(int value) {
-    if (g_bPortOpen == 0) {
-        Report(QString::fromLatin1(kMsgPortNotSelected));
+    if (!IsComPortHeld()) {
+        // A loss that is still to be told covers the rest of the frame it cut
+        // short; once it has been told, every byte says why it cannot go out.
+        if (!g_bLossPending) Report(QString::fromLatin1(kMsgPortNotSelected), g_NoPortDetail);
         return 0;
     }
     QSerialPort* port = g_hComPort.get();
-    // After a failed re-open or a lost device the byte goes nowhere, silently.
-    if (port == nullptr || !port->isOpen()) return 0;
-
     const char byte = static_cast<char>(value & 0xFF);
     if (port->write(&byte, 1) != 1) return 0;
 
@@ -262,7 +270,8 @@ int SendByte(int value) {
         port->flush();
         g_bPushingWrite = false;
     }
-    return 1;
+    // The device went away under this very byte: the loss message tells it.
+    return port->isOpen() ? 1 : 0;
 }
 
 const std::array<std::uint8_t, kRxBlockSize>& ReceiveBlock(int* received) {
@@ -273,30 +282,42 @@ const std::array<std::uint8_t, kRxBlockSize>& ReceiveBlock(int* received) {
         Report(QString::fromLatin1(kMsgPortNotSelected));
         return g_RxBuffer;
     }
-    QSerialPort* port = g_hComPort.get();
-    if (port == nullptr || !port->isOpen()) {
+    if (!IsComPortHeld()) {
         // The read cannot start: nothing to wait for.
-        Report(QString::fromLatin1(kMsgNoDataReceived),
-               QStringLiteral("%1 is not open. Choose the VFO's COM port again.").arg(g_ComDevice));
+        Report(QString::fromLatin1(kMsgNoDataReceived), g_NoPortDetail);
         return g_RxBuffer;
     }
+    QSerialPort& port = *g_hComPort;
 
-    DrainWrites(*port);
-    const int count = ReadBlock(*port);
+    // Counted from the memory-read command, which the caller has just queued.
+    const QDeadlineTimer total(kReadTotalTimeoutMs);
+    DrainWrites(port, total);
+    const int count = ReadBlock(port, total);
     if (received) *received = count;
 
     if (g_bLossPending) {
         // The device went away during this read: that one message says it all.
         DeliverPendingLoss();
     } else if (count < kRxBlockSize) {
-        Report(QString::fromLatin1(kMsgNoDataReceived),
-               QStringLiteral("%1: %2 of %3 bytes arrived.").arg(g_ComDevice).arg(count).arg(kRxBlockSize));
+        QString detail =
+            QStringLiteral("%1: %2 of %3 bytes arrived.").arg(g_ComDevice).arg(count).arg(kRxBlockSize);
+        if (const qint64 unsent = port.bytesToWrite(); unsent > 0) {
+            detail += QStringLiteral(
+                          " The device takes no data: %1 bytes, the memory-read command last, "
+                          "are still waiting to be sent.")
+                          .arg(unsent);
+        }
+        Report(QString::fromLatin1(kMsgNoDataReceived), detail);
     }
     return g_RxBuffer;
 }
 
 bool IsComPortOpen() {
     return g_bPortOpen != 0;
+}
+
+bool IsComPortHeld() {
+    return g_bPortOpen != 0 && g_hComPort && g_hComPort->isOpen();
 }
 
 QString PortDevice(const QString& name) {
@@ -321,6 +342,7 @@ void ResetSerialLinkForTesting() {
     g_bLinkLost = false;
     g_bLossPending = false;
     g_LossDetail.clear();
+    g_NoPortDetail.clear();
     g_bPushingWrite = false;
     g_bPortOpen = 0;
     g_RxBuffer.fill(0);

@@ -42,18 +42,28 @@ extern std::array<std::uint8_t, kRxBlockSize> g_RxBuffer;
 bool OpenComPort(const char* name);
 
 // Queues the low 8 bits of value for sending and returns at once; bytes leave
-// in call order. Without an open port it reports "ComPort not selected!".
-// Returns 1 when the byte was queued, 0 when it was not.
+// in call order. A byte that cannot go out reports "ComPort not selected!",
+// once per byte: before any port opened, and whenever no port is held (its
+// open failed, or its device went away), then with a detail naming the device
+// and why. Only the bytes cut short by a loss that is still to be reported are
+// covered by that loss message instead. Returns 1 when the byte was queued, 0
+// when it was not.
 int SendByte(int value);
 
 // Sends what is queued, then reads up to 64 bytes into g_RxBuffer: it returns
-// when 64 bytes are in, 500 ms after the last byte, or 2000 ms after it began.
+// when 64 bytes are in, 500 ms after the last byte, or 2000 ms after it began,
+// the wait for the queued bytes to leave included.
 // The bytes read land at the start of the buffer; the rest keeps its old
 // content. *received (if given) is the number of bytes read by this call.
 // Fewer than 64 bytes report kMsgNoDataReceived.
 const std::array<std::uint8_t, kRxBlockSize>& ReceiveBlock(int* received = nullptr);
 
+// True once a port has opened in this run, whatever became of it since.
 bool IsComPortOpen();
+
+// True while the port of the last open attempt is open and its device has not
+// gone away, once a port has opened in this run: what is sent now can leave.
+bool IsComPortHeld();
 
 // The device that a port name stands for: the "Ports" setting, else the
 // platform default (/dev/ttyS0 .. /dev/ttyS3 on Linux, the name on Windows).

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <ostream>
@@ -249,6 +250,37 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
 INSTANTIATE_TEST_SUITE_P(Replies, SerialLinkReadTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
+constexpr int kChatterPeriodMs = 100;
+
+// A device that takes no bytes (nobody reads its side, so its input is full)
+// but chatters one byte every kChatterPeriodMs: the bytes the read collects
+// count how long it listened. The wait for the queued bytes to leave is part
+// of the read's total time-out, so the read collects no more than that long
+// gives; one that waited for the writes on a clock of its own would listen
+// twice as long and collect twice as many.
+TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
+    ASSERT_TRUE(OpenComPort("COM1"));
+    SendAll(QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
+    SendByte(kCmdMemoryRead);
+
+    std::atomic<bool> readDone{false};
+    peer.Serve([&readDone](PtyPeer& p) {
+        while (!readDone) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kChatterPeriodMs));
+            p.Write(QByteArray(1, '\x7F'));
+        }
+    });
+    int received = -1;
+    ReceiveBlock(&received);
+    readDone = true;
+    peer.Join();
+
+    EXPECT_LE(received, kReadTotalTimeoutMs / kChatterPeriodMs + 1);
+    ASSERT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
+    EXPECT_TRUE(messages.details.first().contains(QStringLiteral("takes no data")))
+        << messages.details.first().toStdString();
+}
+
 TEST_F(SerialLinkTest, WithoutAPortEveryByteAndEveryReadSaysSo) {
     // A memory-write frame of six bytes before any port was chosen.
     SendAll(BytesOf({kCmdMemoryWrite, BandAddressByte(2, false), 0x40, 0x42, 0x0F, 0x00}));
@@ -303,7 +335,7 @@ TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     EXPECT_EQ(messages.texts.last(), kMsgPortNotSelected);
 }
 
-TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndDropsBytes) {
+TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
     ASSERT_TRUE(OpenComPort("COM1"));
@@ -313,10 +345,13 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndDropsBytes) {
     EXPECT_TRUE(messages.details.first().contains(missing));
     EXPECT_EQ(g_bPortOpen, 1);
     EXPECT_TRUE(IsComPortOpen());
+    EXPECT_FALSE(IsComPortHeld()) << "the earlier port was closed";
 
-    // Sends go nowhere, silently; the earlier port was closed.
+    // A byte says that it cannot go out, and why; it does not reach the old port.
     EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
-    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgPortNotSelected}));
+    EXPECT_TRUE(messages.details[1].startsWith(missing + QStringLiteral(" could not be opened")))
+        << messages.details[1].toStdString();
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 
     // A read cannot even start: no wait for the time-outs.
@@ -327,7 +362,8 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndDropsBytes) {
     ReceiveBlock(&received);
     EXPECT_LT(clock.elapsed(), kReadIntervalTimeoutMs);
     EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgNoDataReceived}));
+    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgPortNotSelected, kMsgNoDataReceived}));
+    EXPECT_EQ(messages.details.last(), messages.details[1]) << "the same reason";
     EXPECT_TRUE(RxBytes(0, kRxBlockSize) == QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
 }
 
@@ -351,13 +387,18 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     EXPECT_TRUE(messages.details.first().startsWith(device + QStringLiteral(": ")))
         << messages.details.first().toStdString();
 
-    // Later sends are dropped without a word; a read says it got nothing.
+    // A later byte says that it cannot go out and that the connection was
+    // lost; a read says it got nothing.
+    EXPECT_FALSE(IsComPortHeld());
+    EXPECT_TRUE(IsComPortOpen()) << "a port did open in this run";
     EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
-    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected}));
+    EXPECT_TRUE(messages.details[1].startsWith(device + QStringLiteral(": the connection was lost")))
+        << messages.details[1].toStdString();
     int received = -1;
     ReceiveBlock(&received);
     EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgNoDataReceived}));
+    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected, kMsgNoDataReceived}));
 
     // The device is back (as a new pty): choosing the port again works.
     PtyPeer back;
@@ -393,6 +434,7 @@ TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
     RunEventLoopFor(300);
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost});
     EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected}));
 }
 
 }  // namespace
