@@ -18,6 +18,8 @@
 
 class QSettings;
 
+// The store (never null): the settings file, or the run's own stand-in for a
+// refused one.
 std::unique_ptr<QSettings> OpenUserSettings();
 
 // The settings file (empty on Windows, where the store is the registry).

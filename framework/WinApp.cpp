@@ -76,7 +76,7 @@ BOOL CWinApp::FlushProfile() {
         // The status keeps the first error: a file that was malformed when it
         // was read says so however the write went. One that was written is
         // well-formed now.
-        written = QSettings(m_profile->fileName(), m_profile->format()).status() == QSettings::NoError;
+        written = OpenUserSettings()->status() == QSettings::NoError;
     }
     if (!written) {
         AfxMessageBox(
