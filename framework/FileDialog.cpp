@@ -11,14 +11,18 @@ FileDialogHandler& Handler() {
     return handler;
 }
 
-// Qt's own questions in the dialog show a file's name as markup when it
-// looks like some: a file named "<img src=x>.vfo" in the folder would be
-// loaded as an image. So the dialog asks them itself, in plain text. (Its
-// context menu, with more such questions, is off: the model is read-only.)
+#ifndef Q_OS_WIN
+// Qt's own dialog, not the system's: the portal and GTK dialogs do not all
+// honour the default suffix, and then the overwrite question would be asked
+// for the name without it. Qt's own questions show a file's name as markup
+// when it looks like some (a file named "<img src=x>.vfo" in the folder would
+// be loaded as an image), so this dialog asks them itself, in plain text;
+// its context menu, with more such questions, is off (a read-only model).
 class PlainTextFileDialog : public QFileDialog {
 public:
     PlainTextFileDialog(QWidget* parent, bool confirmOverwrite)
         : QFileDialog(parent), m_confirmOverwrite(confirmOverwrite) {
+        setOption(DontUseNativeDialog);
         setOption(DontConfirmOverwrite);
         setOption(ReadOnly);
     }
@@ -44,20 +48,22 @@ public:
 private:
     bool m_confirmOverwrite;
 };
+#endif
 
 FileDialogReply RunQtDialog(const FileDialogRequest& request, QWidget* parent) {
-    PlainTextFileDialog dialog(parent, (request.flags & OFN_OVERWRITEPROMPT) != 0);
+    const bool confirmOverwrite = (request.flags & OFN_OVERWRITEPROMPT) != 0;
+#ifdef Q_OS_WIN
+    // The system's dialog, which asks its questions in plain text.
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
+#else
+    PlainTextFileDialog dialog(parent, confirmOverwrite);
+#endif
     dialog.setAcceptMode(request.openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.openFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-#ifndef Q_OS_WIN
-    // Qt's own dialog: the portal and GTK dialogs do not all honour the
-    // default suffix, and then the overwrite question would be asked for the
-    // name without it.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-#endif
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return {};

@@ -203,41 +203,56 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const ::testing::TestParamInfo<MarkupCase>& info) { return std::string(info.param.name); });
 
-// The real save dialog asks before it replaces a file, and the file's name
-// comes from the folder: a name with markup is asked about as it stands.
-TEST(PlainTextFileDialog, AsksAboutReplacingAMarkedUpNameInPlainText) {
-    QTemporaryDir dir;
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));  // where a relative image would be looked for
-    const QString image = dir.filePath(QStringLiteral("image.png"));
-    // Neither a slash nor quotes, which the dialog would take as a list of names.
-    const QString name = QStringLiteral("<img src=image.png><b>bold.vfo");
-    for (const QString& path : {image, dir.filePath(name)}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+// The real file dialog's own questions carry a file's name, which can come
+// from the folder: a name with markup is asked about as it stands, whether
+// the save dialog asks before replacing the file or the open dialog says it
+// is not there.
+TEST(PlainTextFileDialog, AsksAboutAMarkedUpNameInPlainText) {
+    const struct {
+        const char* what;
+        BOOL open;
+        bool fileThere;
+        const char* question;
+    } cases[] = {{"save over it", FALSE, true, "already exists"}, {"open it", TRUE, false, "not found"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));  // where a relative image would be looked for
+        const QString image = dir.filePath(QStringLiteral("image.png"));
+        // Neither a slash nor quotes, which the dialog would take as a list of names.
+        const QString name = QStringLiteral("<img src=image.png><b>bold.vfo");
+        QStringList files{image};
+        if (c.fileThere) files << dir.filePath(name);
+        for (const QString& path : files) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const OpenWatch watch(image);
+        BoxReader reader;
+        bool typed = false;
+        reader.onFileDialog = [&](QFileDialog& fileDialog) {
+            QDialog& asDialog = fileDialog;
+            if (typed) return asDialog.reject();  // after the question: the user gives up
+            typed = true;
+            auto* nameEdit = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nameEdit) return asDialog.reject();  // the test then fails on the missing question
+            nameEdit->setText(dir.filePath(name));
+            QTimer::singleShot(0, &fileDialog, [&asDialog] { asDialog.accept(); });
+        };
+
+        CFileDialog dialog(c.open, c.open ? "" : "vfo", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+        const INT_PTR result = dialog.DoModal();
+        QDir::setCurrent(before);
+
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(reader.boxes.size(), 1u);
+        const ShownBox& box = reader.boxes.front();
+        EXPECT_TRUE(box.allPlain);
+        EXPECT_TRUE(box.text.contains(name) && box.text.contains(QLatin1String(c.question)))
+            << box.text.toStdString();
+        EXPECT_FALSE(watch.Opened()) << "the image was loaded";
     }
-    const OpenWatch watch(image);
-    BoxReader reader;
-    bool typed = false;
-    reader.onFileDialog = [&](QFileDialog& fileDialog) {
-        QDialog& asDialog = fileDialog;
-        if (typed) return asDialog.reject();  // after "No": the user gives up
-        typed = true;
-        auto* nameEdit = fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!nameEdit) return asDialog.reject();  // the test then fails on the missing question
-        nameEdit->setText(dir.filePath(name));
-        QTimer::singleShot(0, &fileDialog, [&asDialog] { asDialog.accept(); });
-    };
-
-    CFileDialog dialog(FALSE, "vfo", "dds_values", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-    const INT_PTR result = dialog.DoModal();
-    QDir::setCurrent(before);
-
-    EXPECT_EQ(result, IDCANCEL);
-    ASSERT_EQ(reader.boxes.size(), 1u);
-    EXPECT_TRUE(reader.boxes.front().allPlain);
-    EXPECT_TRUE(reader.boxes.front().text.contains(name)) << reader.boxes.front().text.toStdString();
-    EXPECT_FALSE(watch.Opened()) << "the image was loaded";
 }
 
 }  // namespace
