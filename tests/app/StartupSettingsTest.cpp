@@ -40,6 +40,17 @@ protected:
         app.FlushProfile();  // as AfxWinMain does when InitInstance returns
     }
 
+    // The messages that name file, text and detail each. (A port the run
+    // opens may add its own: as "nobody", the simulator's port can meet a
+    // lock file that root left.)
+    QStringList MessagesNaming(const QString& file) const {
+        QStringList told;
+        for (const MessageBoxRequest& box : messages.requests) {
+            if (box.text.contains(file)) told << box.text + '\n' + box.detail;
+        }
+        return told;
+    }
+
     QVariant Stored(const char* key) { return QSettings().value(QString("Settings/") + key); }
     void Store(const char* key, const QVariant& value) {
         QSettings().setValue(QString("Settings/") + key, value);
@@ -265,10 +276,7 @@ TEST_P(NonRegularSettings, StartWithTheDefaultsSaySoOnceAndLeaveThePathAlone) {
 
     EXPECT_EQ(memory1, 0u);
     EXPECT_EQ(assigned, "/dev/ttyUSB7");
-    QStringList told;
-    for (const MessageBoxRequest& box : messages.requests) {
-        if (box.text.contains(file)) told << box.text + " / " + box.detail;
-    }
+    const QStringList told = MessagesNaming(file);
     ASSERT_EQ(told.size(), 1) << messages.texts().join('\n').toStdString();
     EXPECT_TRUE(told.front().contains(QLatin1String(WordInReason(GetParam())))) << told.front().toStdString();
     EXPECT_EQ(NodeOf(file), node) << "replaced";
@@ -334,10 +342,9 @@ TEST_P(UnwritableSettings, AreToldAtExitAndTheFileKeepsWhatItHeld) {
     QFile::setPermissions(file, writable);
 
     EXPECT_EQ(memory1, 7050000u);
-    ASSERT_EQ(messages.requests.size(), 1u) << messages.texts().join('\n').toStdString();
-    const MessageBoxRequest& box = messages.requests.front();
-    EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
-    EXPECT_TRUE(box.detail.contains(QLatin1String(c.reason))) << box.detail.toStdString();
+    const QStringList told = MessagesNaming(file);
+    ASSERT_EQ(told.size(), 1) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(told.front().contains(QLatin1String(c.reason))) << told.front().toStdString();
     ASSERT_TRUE(readBack.open(QIODevice::ReadOnly));
     EXPECT_EQ(readBack.readAll(), before);
     EXPECT_EQ(EntriesOf(folder), QStringList{"vfocontrol.conf"});
