@@ -2,6 +2,7 @@
 // Support shared by every test executable.
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -74,5 +75,10 @@ QStringList EntriesOf(const QString& folder);
 // device, as text, so that a node replaced or changed compares unequal.
 QString NodeOf(const QString& path);
 
-// Folder for files a test leaves for people to look at (screenshots).
+// Folder in the build tree for files a test leaves for people to look at
+// (screenshots).
 QString TestOutputFolder();
+
+// An environment for a child process with nothing in it but the sanitizer
+// settings of the sanitizer build: no display, no home, no locale.
+QProcessEnvironment BareEnvironment();
