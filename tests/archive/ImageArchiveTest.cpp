@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include <unistd.h>
 #include <optional>
 #include <ostream>
 
@@ -170,8 +169,7 @@ class ImageArchiveObstacleTest : public ImageArchiveTest,
 // Nothing is added, nothing kept before is touched, and the reason says why.
 TEST_P(ImageArchiveObstacleTest, FailsWithAReasonAndLeavesWhatWasKept) {
     const ObstacleCase& c = GetParam();
-    if (c.obstacle == Obstacle::kReadOnlyFolder && geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the other obstacles cover root";
+    if (c.obstacle == Obstacle::kReadOnlyFolder && RerunUnprivileged()) return;  // root writes anywhere
     const ImageArchive archive(folder());
     QStringList before;
     if (c.obstacle == Obstacle::kFileInPlaceOfTheFolder) {
