@@ -21,9 +21,10 @@ void KeepImage(const VfoRecord& image, const VfoRecord& dataFile) {
     const ImageArchive archive;
     const ArchiveResult kept = archive.Keep(image, dataFile);
     if (kept.outcome != ArchiveResult::Failed) return;
-    AfxMessageBox(QStringLiteral("The memory image just read could not be kept in %1.\n%2\n"
-                                 "The values read are shown all the same.")
-                      .arg(QDir::toNativeSeparators(archive.Folder()), kept.reason));
+    AfxMessageBox(QStringLiteral("The memory image just read could not be kept in %1.")
+                      .arg(QDir::toNativeSeparators(archive.Folder())),
+                  MB_OK | MB_ICONEXCLAMATION,
+                  kept.reason + QStringLiteral("\nThe values read are shown all the same."));
 }
 
 }  // namespace

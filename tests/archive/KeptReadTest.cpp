@@ -176,9 +176,9 @@ TEST_F(KeptReadTest, AFolderThatRefusesTheCopyIsReportedAndTheValuesStillShow) {
     Click(IDC_READ_VFO);
 
     ASSERT_EQ(messages.requests.size(), 1u) << messages.texts().join('\n').toStdString();
-    const QString text = messages.requests.front().text;
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(Folder()))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("not a folder"))) << text.toStdString();
+    const MessageBoxRequest& box = messages.requests.front();
+    EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(Folder()))) << box.text.toStdString();
+    EXPECT_TRUE(box.detail.contains(QStringLiteral("not a folder"))) << box.detail.toStdString();
     EXPECT_EQ(Fields(), TableOf(vfo.Model()));
     EXPECT_EQ(Shown(), TableOf(vfo.Model()));
     EXPECT_EQ(Edit(IDC_CLOCK_TRIM)->text(), QString::number(vfo.Model().ClockTrim()));
