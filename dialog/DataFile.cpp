@@ -1,10 +1,10 @@
 // "Store to File" and "Read from File": the band table and the tuning limits in
-// a 64-byte ".vfo" file (layout in VfoLayouts.h).
+// a 64-byte ".vfo" file (layout in vfo/VfoLayouts.h).
 
 #include "dialog/VfoControlDlg.h"
 
-#include "dialog/VfoLayouts.h"
 #include "framework/FileDialog.h"
+#include "vfo/VfoLayouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ void CVfoControlDlg::OnStoreToFile() {
     // a full disk or a locked folder never costs the user the file already
     // there. The explicit flush matters: commit() in Qt 6.4 overlooks a short
     // write of the buffered bytes and would rename a truncated file into place.
-    const VfoRecord record = WriteRecord(kDataFileLayout, *this);
+    const VfoRecord record = WriteRecord(kDataFileLayout, m_vfo);
     QSaveFile file(path);
     QString reason;
     // Qt's own text says best why the open or the rename failed.
@@ -84,7 +84,7 @@ void CVfoControlDlg::OnReadFromFile() {
         }
         VfoRecord record{};
         std::copy(bytes.cbegin(), bytes.cend(), record.begin());
-        ReadRecord(kDataFileLayout, record, *this);
+        ReadRecord(kDataFileLayout, record, m_vfo);
     }
     UpdateData(FALSE);
 }

@@ -40,7 +40,7 @@ void CVfoControlDlg::OnRecall(int nID) {
         // Takes over what was typed into the memory edits. The scan position
         // stays, so a scan started again goes on after the memory it sent last.
         UpdateData(TRUE);
-        m_nFrequency = this->*memory.frequency;
+        m_vfo.frequency = this->*memory.frequency;
         ShowFrequency();
         SendFrequency();
         return;
@@ -64,7 +64,7 @@ void CVfoControlDlg::OnTimer(UINT nIDEvent) {
     }
 
     if (m_nScanIndex != kScanRanPastLast) {
-        m_nFrequency = this->*kMemories[m_nScanIndex - 1].frequency;
+        m_vfo.frequency = this->*kMemories[m_nScanIndex - 1].frequency;
         // Drawn first: the read-out shows the memory even when it is refused.
         ShowFrequency();
         SendFrequency();

@@ -3,9 +3,9 @@
 
 #include "dialog/VfoControlDlg.h"
 
-#include "dialog/VfoLayouts.h"
 #include "link/SerialLink.h"
-#include "link/VfoCommands.h"
+#include "vfo/VfoCommands.h"
+#include "vfo/VfoLayouts.h"
 
 static_assert(kRxBlockSize == kImageLength && kImageLength == kRecordLength,
               "the memory-read reply is one whole EEPROM image");
@@ -14,14 +14,14 @@ void CVfoControlDlg::OnReadFromVfo() {
     UpdateData(TRUE);  // result ignored: a bad value elsewhere does not stop the read
 
     OpenChosenPort();  // anew: fresh queues for the reply
-    SendByte(kCmdMemoryRead);
+    Send(MemoryReadFrame());
     int received = 0;
     const VfoRecord& image = ReceiveBlock(&received);
 
     // The link has told the user about a short or missing reply. Only a whole
     // image is shown: a part of one, padded with whatever an earlier read left
     // in the buffer, would overwrite the user's values with nonsense.
-    if (received == kImageLength) ReadRecord(kEepromImageLayout, image, *this);
+    if (received == kImageLength) ReadRecord(kEepromImageLayout, image, m_vfo);
 
     // Split and two-VFO mode are not in the image; they keep what the
     // exchange above took in.

@@ -15,6 +15,8 @@
 //   DataFile.cpp            "Store to File" / "Read from File"
 
 #include "framework/Dialog.h"
+#include "link/SerialLink.h"
+#include "vfo/VfoState.h"
 
 #include <QIcon>
 #include <QString>
@@ -36,7 +38,9 @@ public:
     int m_nSliderBase = 0;  // Hz that slider position 0 stands for; negative near 0 Hz
     int m_nStep = 0;        // tuning step in Hz: 1, 100, 500, 1 000 or 25 000
     CSliderCtrl m_Slider;
-    UINT m_nFrequency = 5000000;  // DDS frequency, Hz
+    // The VFO as the dialog shows it: DDS frequency, band table, limits,
+    // PTT, mode and clock trim. The controls bind to it.
+    VfoState m_vfo;
     UINT m_FixedFrequ1 = 0;
     UINT m_FixedFrequ10 = 0;
     UINT m_FixedFrequ2 = 0;
@@ -59,44 +63,19 @@ public:
     BOOL m_bScan9 = 0;
     BOOL m_bScanSelection = 0;
     UINT m_nSpeed = 2000;  // scan period, ms
-    BOOL m_bSubI = 0;
-    BOOL m_bSubJ = 0;
-    BOOL m_bSubK = 0;
-    BOOL m_bSubG = 0;
-    BOOL m_bSubE = 0;
-    BOOL m_bSubC = 0;
-    BOOL m_bSubB = 0;
-    UINT m_nCorrI = 0;
-    UINT m_nCorrJ = 0;
-    UINT m_nCorrK = 0;
-    UINT m_nCorrG = 0;
-    UINT m_nCorrE = 0;
-    UINT m_nCorrC = 0;
-    UINT m_nCorrB = 0;
-    UINT m_nMinFreq = 10000;
-    UINT m_nMaxFreq = 10000000;
-    BOOL m_bSubH = 0;
-    BOOL m_bSubA = 0;
-    BOOL m_bSubF = 0;
-    BOOL m_bSubD = 0;
-    UINT m_nCorrH = 0;
-    UINT m_nCorrA = 0;
-    UINT m_nCorrF = 0;
-    UINT m_nCorrD = 0;
-    BOOL m_bPttGnd = 0;
-    int m_byClockTrim = 0;  // only its low byte reaches the VFO
     UINT m_nVfo7MHz = 5500000;
     BOOL m_bVfoInvers = 1;
-    BOOL m_bTrxSplit = 0;
-    BOOL m_bTwoVfo = 0;
     QString m_strBand = QStringLiteral("0");  // "0" = no band, else "A".."K"
     QIcon m_hIcon;
 
     // Clamps the frequency to the tuning limits while a band is selected and
     // shows the frequency the transceiver is on.
     void ShowFrequency();
-    // Sends m_nFrequency to the VFO; refuses anything above 12 MHz.
+    // Sends the DDS frequency to the VFO; refuses anything above 12 MHz.
     void SendFrequency();
+    // Hands one frame to the link in one write. Without a port the user hears
+    // "ComPort not selected!" once for every byte the frame would have sent.
+    SendStatus Send(const VfoFrame& frame);
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.
     QString ReadoutText() const;
@@ -143,12 +122,11 @@ private:
 // "COM1".."COM4" for 1..4; nullptr for any other number.
 const char* ComPortName(int n);
 
-// The band table: one row per band A..K, index 0..10 in this order.
+// The band table's controls: one row per band A..K, index 0..10 in this
+// order, the index into the state's band arrays.
 struct Band {
     char letter;
     int buttonId, corrId, subId;
-    UINT CVfoControlDlg::*corr;
-    BOOL CVfoControlDlg::*sub;
     UINT refInverted;  // calculator: added to the VFO frequency when "VFO invers" is set
     UINT refNormal;    // calculator: the VFO frequency is subtracted from it otherwise
 };
@@ -159,6 +137,10 @@ extern const std::array<Band, 11> kBands;
 const Band* FindBand(const QString& bandText);
 inline int BandIndex(const Band& band) {
     return static_cast<int>(&band - kBands.data());
+}
+// The band index of a letter 'A' .. 'K'.
+constexpr int BandOfLetter(char letter) {
+    return letter - 'A';
 }
 
 // The ten fixed frequencies, memory n at index n - 1.

@@ -2,11 +2,11 @@
 // dialog answers with it, and the dialog's own handler reads and decodes it.
 
 #include "dialog/VfoControlDlg.h"
-#include "dialog/VfoLayouts.h"
 #include "framework/FileDialog.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDialog.h"
 #include "res/resource.h"
+#include "vfo/VfoLayouts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,19 +39,19 @@ void Prepare(CVfoControlDlg& dlg) {
     VfoRecord start{};
     for (std::size_t i = 0; i < start.size(); ++i)
         start[i] = static_cast<std::uint8_t>(0xA5 ^ (7 * i));
-    ReadRecord(kDataFileLayout, start, dlg);
-    dlg.m_bPttGnd = 1;
-    dlg.m_byClockTrim = 99;
-    dlg.m_nFrequency = 7050000;
-    dlg.m_bTrxSplit = 1;
-    dlg.m_bTwoVfo = 0;
+    ReadRecord(kDataFileLayout, start, dlg.m_vfo);
+    dlg.m_vfo.pttToGround = 1;
+    dlg.m_vfo.clockTrim = 99;
+    dlg.m_vfo.frequency = 7050000;
+    dlg.m_vfo.trxSplit = 1;
+    dlg.m_vfo.twoVfo = 0;
     dlg.m_nVfo7MHz = 8000000;
 }
 
 // The fields the file does not hold keep their values.
 void CheckRestKept(const CVfoControlDlg& dlg) {
-    FUZZ_CHECK(dlg.m_bPttGnd == 1 && dlg.m_byClockTrim == 99 && dlg.m_nFrequency == 7050000);
-    FUZZ_CHECK(dlg.m_bTrxSplit == 1 && dlg.m_bTwoVfo == 0 && dlg.m_nVfo7MHz == 8000000);
+    FUZZ_CHECK(dlg.m_vfo.pttToGround == 1 && dlg.m_vfo.clockTrim == 99 && dlg.m_vfo.frequency == 7050000);
+    FUZZ_CHECK(dlg.m_vfo.trxSplit == 1 && dlg.m_vfo.twoVfo == 0 && dlg.m_nVfo7MHz == 8000000);
 }
 
 // The file's first 64 bytes as the dialog would store them again: a flag
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     CVfoControlDlg& dlg = FuzzDialog();
     WriteInput(data, size);
     Prepare(dlg);
-    const VfoRecord before = WriteRecord(kDataFileLayout, dlg);
+    const VfoRecord before = WriteRecord(kDataFileLayout, dlg.m_vfo);
     // Typed, not yet taken in: a refused file leaves it on screen.
     const QString typed = QStringLiteral("123");
     dlg.SetDlgItemText(IDC_CORR_A, typed);
@@ -86,13 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         FUZZ_CHECK(messages.size() == 1);
         FUZZ_CHECK((messages.front().type & MB_ICONSTOP) != 0);
         FUZZ_CHECK(messages.front().text.contains(QStringLiteral("input.vfo")));
-        FUZZ_CHECK(WriteRecord(kDataFileLayout, dlg) == before);
+        FUZZ_CHECK(WriteRecord(kDataFileLayout, dlg.m_vfo) == before);
         FUZZ_CHECK(dlg.GetDlgItemText(IDC_CORR_A) == typed);
         return 0;
     }
     // Whole (longer files by their first 64 bytes): the table is taken and shown.
     FUZZ_CHECK(messages.empty());
-    FUZZ_CHECK(WriteRecord(kDataFileLayout, dlg) == Normalised(data));
+    FUZZ_CHECK(WriteRecord(kDataFileLayout, dlg.m_vfo) == Normalised(data));
     FUZZ_CHECK(ControlsShowBandTable(dlg));
     return 0;
 }

@@ -239,28 +239,31 @@ bool OpenComPort(const char* name) {
     return true;
 }
 
-int SendByte(int value) {
-    if (g_bPortOpen == 0) {
-        Report(QString::fromLatin1(kMsgPortNotSelected));
-        return 0;
-    }
+SendStatus SendFrame(const VfoFrame& frame) {
+    if (g_bPortOpen == 0) return SendStatus::NoPortSelected;
     QSerialPort* port = g_hComPort.get();
-    // After a failed re-open or a lost device the byte goes nowhere, silently.
-    if (port == nullptr || !port->isOpen()) return 0;
+    // After a failed re-open or a lost device the frame goes nowhere.
+    if (port == nullptr || !port->isOpen()) return SendStatus::PortClosed;
 
-    const char byte = static_cast<char>(value & 0xFF);
-    if (port->write(&byte, 1) != 1) return 0;
+    const auto length = static_cast<qint64>(frame.size());
+    if (port->write(frame.data(), length) != length) return SendStatus::WriteFailed;
 
-    // Hand the byte to the driver now instead of on the next turn of the event
-    // loop; flush() writes what the driver takes and never blocks. Bytes that
-    // are already waiting (the driver queue is full) go out through Qt's write
-    // notifier, in order, so this one waits behind them.
-    if (port->bytesToWrite() == 1) {
+    // Hand the frame to the driver now instead of on the next turn of the
+    // event loop; flush() writes what the driver takes and never blocks. Bytes
+    // that are already waiting (the driver queue is full) go out through Qt's
+    // write notifier, in order, so this frame waits behind them.
+    if (port->bytesToWrite() == length) {
         g_bPushingWrite = true;
         port->flush();
         g_bPushingWrite = false;
     }
-    return 1;
+    return SendStatus::Sent;
+}
+
+int SendByte(int value) {
+    const SendStatus status = SendFrame(VfoFrame{value & 0xFF});
+    if (status == SendStatus::NoPortSelected) Report(QString::fromLatin1(kMsgPortNotSelected));
+    return status == SendStatus::Sent ? 1 : 0;
 }
 
 const std::array<std::uint8_t, kRxBlockSize>& ReceiveBlock(int* received) {

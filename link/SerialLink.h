@@ -10,6 +10,8 @@
 // dialog installs (a modal message box); tests install a recorder. Everything
 // here runs on the GUI thread.
 
+#include "vfo/VfoCommands.h"
+
 #include <QString>
 
 #include <array>
@@ -41,9 +43,21 @@ extern std::array<std::uint8_t, kRxBlockSize> g_RxBuffer;
 // opened reports kMsgComOpenError, naming the device, the reason and a remedy.
 bool OpenComPort(const char* name);
 
-// Queues the low 8 bits of value for sending and returns at once; bytes leave
-// in call order. Without an open port it reports "ComPort not selected!".
-// Returns 1 when the byte was queued, 0 when it was not.
+// What became of a frame handed to the link.
+enum class SendStatus {
+    Sent,            // queued whole; frames leave in call order
+    NoPortSelected,  // no port has opened in this run
+    PortClosed,      // a port had opened, but the last open failed or the device went away
+    WriteFailed,     // the port refused the bytes
+};
+
+// Queues the frame for sending in one write and returns at once. Says nothing
+// to the user: what to show for a frame that did not go out is the caller's
+// business.
+SendStatus SendFrame(const VfoFrame& frame);
+
+// SendFrame of the low 8 bits of value that reports "ComPort not selected!"
+// itself. Returns 1 when the byte was queued, 0 when it was not.
 int SendByte(int value);
 
 // Sends what is queued, then reads up to 64 bytes into g_RxBuffer: it returns

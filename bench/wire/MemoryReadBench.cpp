@@ -107,8 +107,8 @@ void BM_MemoryRead(benchmark::State& state) {
         OpenComPort("COM1");
         reopen.push_back(Microseconds(Clock::now() - start) / 1000.0);
 
-        dlg.m_nCorrK = 0;
-        dlg.m_byClockTrim = 0;
+        dlg.m_vfo.correction[BandOfLetter('K')] = 0;
+        dlg.m_vfo.clockTrim = 0;
         dlg.UpdateData(FALSE);  // the read takes the controls in first
         start = Clock::now();
         button->click();
@@ -117,7 +117,7 @@ void BM_MemoryRead(benchmark::State& state) {
         roundTrip.push_back(Microseconds(took) / 1000.0);
         Settle();
 
-        if (dlg.m_nCorrK != model.Correction(10) || dlg.m_byClockTrim != model.ClockTrim() ||
+        if (dlg.m_vfo.correction[BandOfLetter('K')] != model.Correction(10) || dlg.m_vfo.clockTrim != model.ClockTrim() ||
             !messages.texts.isEmpty() || simulator.back() < 0.0) {
             std::fprintf(stderr, "bench_wire: the read did not decode the image (%s)\n",
                          qPrintable(messages.texts.join(QStringLiteral("; "))));

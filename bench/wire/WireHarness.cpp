@@ -1,7 +1,7 @@
 #include "bench/wire/WireHarness.h"
 
 #include "link/SerialLink.h"
-#include "link/VfoCommands.h"
+#include "vfo/VfoCommands.h"
 #include "res/resource.h"
 
 #include <QApplication>

@@ -48,8 +48,9 @@ vfosim::EepromImage NumberedImage() {
 
 void ExpectNumberedImageShown(const CVfoControlDlg& dlg) {
     for (const Band& band : kBands)
-        EXPECT_EQ(dlg.*band.corr, 1000u * static_cast<UINT>(BandIndex(band) + 1)) << band.letter;
-    EXPECT_EQ(dlg.m_byClockTrim, 99);
+        EXPECT_EQ(dlg.m_vfo.correction[BandIndex(band)], 1000u * static_cast<UINT>(BandIndex(band) + 1))
+            << band.letter;
+    EXPECT_EQ(dlg.m_vfo.clockTrim, 99);
 }
 
 using Chatter = DialogTest;
@@ -99,8 +100,8 @@ TEST_F(Chatter, BurstJustBeforeAReadIsDropped) {
         vfo.Chatter(burst);
         ASSERT_TRUE(WaitUntil([&] { return vfo.SentBytes().size() + vfo.DroppedBytes() == burst; }));
         for (const Band& band : kBands)
-            (*dlg).*band.corr = 0;
-        dlg->m_byClockTrim = 0;
+            dlg->m_vfo.correction[BandIndex(band)] = 0;
+        dlg->m_vfo.clockTrim = 0;
         dlg->UpdateData(FALSE);
         messages.clear();
 

@@ -145,7 +145,7 @@ protected:
 // State() without the two fields the scan itself moves on every tick.
 QStringList WithoutScanPosition(QStringList state) {
     state.removeIf([](const QString& line) {
-        return line.startsWith(QLatin1String("m_nFrequency=")) ||
+        return line.startsWith(QLatin1String("m_vfo.frequency=")) ||
                line.startsWith(QLatin1String("m_nScanIndex="));
     });
     return state;
@@ -227,8 +227,8 @@ TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks)
     Click(IDC_COM1);
     Click(IDC_READ_VFO);
     EXPECT_EQ(device.ReceivedBytes(), Bytes{0x58});
-    EXPECT_EQ(dlg->m_nCorrA, 64u);
-    EXPECT_EQ(dlg->m_byClockTrim, 200);
+    EXPECT_EQ(dlg->m_vfo.correction[BandOfLetter('A')], 64u);
+    EXPECT_EQ(dlg->m_vfo.clockTrim, 200);
     EXPECT_EQ(ControlText(IDC_CLOCK_TRIM), "200");
     EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('\n').toStdString();
 }

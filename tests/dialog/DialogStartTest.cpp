@@ -45,7 +45,7 @@ TEST_F(DialogStart, FreshStartShowsTheDesignedDefaults) {
     EXPECT_EQ(Slider()->tickInterval(), 20);
     EXPECT_EQ(dlg->m_nStep, 25000);
     EXPECT_EQ(dlg->m_nScanIndex, 1);
-    EXPECT_EQ(dlg->m_bTwoVfo, 1);
+    EXPECT_EQ(dlg->m_vfo.twoVfo, 1);
     // A load exchange before any save exchange keeps the mode on screen.
     dlg->UpdateData(FALSE);
     EXPECT_TRUE(Button(IDC_MODE_TWO_VFO)->isChecked());
@@ -64,34 +64,34 @@ TEST_F(DialogStart, ReadoutShowsTheDdsFrequency) {
 
 TEST_F(DialogStart, ShowFrequencyClampsOnlyWhileABandIsSelected) {
     OpenDialog(1);
-    dlg->m_nFrequency = 11000000;  // above the maximum of 10 000 000
+    dlg->m_vfo.frequency = 11000000;  // above the maximum of 10 000 000
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 11000000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 11000000u);
     EXPECT_EQ(dlg->ReadoutText(), "   11.000.000 Hz ");
 
     dlg->m_strBand = "E";
-    dlg->m_nCorrE = 9000000;
+    dlg->m_vfo.correction[BandOfLetter('E')] = 9000000;
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 10000000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 10000000u);
     EXPECT_EQ(dlg->ReadoutText(), "   19.000.000 Hz ");
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), "5000000") << "the clamp leaves the edit alone";
 
-    dlg->m_nFrequency = 100;  // below the minimum of 10 000
+    dlg->m_vfo.frequency = 100;  // below the minimum of 10 000
     dlg->m_strBand = "B";
-    dlg->m_bSubB = 1;
-    dlg->m_nCorrB = 13500000;
+    dlg->m_vfo.subtract[BandOfLetter('B')] = 1;
+    dlg->m_vfo.correction[BandOfLetter('B')] = 13500000;
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 10000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 10000u);
     EXPECT_EQ(dlg->ReadoutText(), "   03.490.000 Hz ") << "band B drops its tens-of-megahertz digit";
 }
 
 TEST_F(DialogStart, TextThatNamesNoBandShowsTheDdsFrequencyButStillClamps) {
     OpenDialog(1);
-    dlg->m_nFrequency = 11000000;
+    dlg->m_vfo.frequency = 11000000;
     dlg->m_strBand = "e";
-    dlg->m_nCorrE = 9000000;
+    dlg->m_vfo.correction[BandOfLetter('E')] = 9000000;
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 10000000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 10000000u);
     EXPECT_EQ(dlg->ReadoutText(), "   10.000.000 Hz ");
 }
 

@@ -50,8 +50,8 @@ protected:
     EepromFields Fields() const {
         EepromFields f;
         BandTableFromFields(f);
-        f.pttGnd = dlg->m_bPttGnd;
-        f.clockTrim = dlg->m_byClockTrim;
+        f.pttGnd = dlg->m_vfo.pttToGround;
+        f.clockTrim = dlg->m_vfo.clockTrim;
         return f;
     }
 
@@ -66,8 +66,8 @@ protected:
 
     void SetFields(const EepromFields& f) {
         BandTableToFields(f);
-        dlg->m_bPttGnd = f.pttGnd;
-        dlg->m_byClockTrim = f.clockTrim;
+        dlg->m_vfo.pttToGround = f.pttGnd;
+        dlg->m_vfo.clockTrim = f.clockTrim;
         dlg->UpdateData(FALSE);
     }
 };
@@ -98,8 +98,8 @@ TEST_P(MemoryReadDecodeTest, ShowsTheImageAndLeavesTheModeAlone) {
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(Fields(), GetParam().fields);
     EXPECT_EQ(Shown(), GetParam().fields);
-    EXPECT_EQ(dlg->m_bTrxSplit, 1);
-    EXPECT_EQ(dlg->m_bTwoVfo, 0);
+    EXPECT_EQ(dlg->m_vfo.trxSplit, 1);
+    EXPECT_EQ(dlg->m_vfo.twoVfo, 0);
     EXPECT_TRUE(Button(IDC_MODE_TRX_SPLIT)->isChecked());
 }
 

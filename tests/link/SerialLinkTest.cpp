@@ -1,7 +1,7 @@
 // The serial link against a pseudo-terminal standing in for the VFO.
 
 #include "link/SerialLink.h"
-#include "link/VfoCommands.h"
+#include "vfo/VfoCommands.h"
 #include "tests/link/PtyPeer.h"
 #include "tests/support/TestSupport.h"
 

@@ -91,11 +91,11 @@ protected:
     void BandTableFromFields(Table& t) const {
         for (const Band& band : kBands) {
             const auto i = static_cast<std::size_t>(BandIndex(band));
-            t.corr[i] = (*dlg).*band.corr;
-            t.sub[i] = (*dlg).*band.sub;
+            t.corr[i] = dlg->m_vfo.correction[BandIndex(band)];
+            t.sub[i] = dlg->m_vfo.subtract[BandIndex(band)];
         }
-        t.minFreq = dlg->m_nMinFreq;
-        t.maxFreq = dlg->m_nMaxFreq;
+        t.minFreq = dlg->m_vfo.minFrequency;
+        t.maxFreq = dlg->m_vfo.maxFrequency;
     }
     template <class Table>
     void BandTableFromControls(Table& t) const {
@@ -112,11 +112,11 @@ protected:
     void BandTableToFields(const Table& t) {
         for (const Band& band : kBands) {
             const auto i = static_cast<std::size_t>(BandIndex(band));
-            (*dlg).*band.corr = t.corr[i];
-            (*dlg).*band.sub = t.sub[i];
+            dlg->m_vfo.correction[BandIndex(band)] = t.corr[i];
+            dlg->m_vfo.subtract[BandIndex(band)] = t.sub[i];
         }
-        dlg->m_nMinFreq = t.minFreq;
-        dlg->m_nMaxFreq = t.maxFreq;
+        dlg->m_vfo.minFrequency = t.minFreq;
+        dlg->m_vfo.maxFrequency = t.maxFreq;
     }
     QString ControlText(int id) const;
     bool IsChecked(int id) const;
