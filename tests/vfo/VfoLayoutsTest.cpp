@@ -23,16 +23,16 @@ VfoState Varied() {
     return vfo;
 }
 
-void PutNumber(VfoRecord& record, int offset, int width, std::uint32_t value) {
+void PutNumber(VfoRecord& record, std::size_t offset, int width, std::uint32_t value) {
     for (int n = 0; n < width; ++n)
-        record[static_cast<std::size_t>(offset + n)] = ByteOf(value, n);
+        record[offset + static_cast<std::size_t>(n)] = ByteOf(value, n);
 }
 
 VfoRecord ImageOf(const VfoState& vfo) {
     VfoRecord image{};
-    for (int b = 0; b < kBandCount; ++b) {
-        PutNumber(image, 4 * b, 4, vfo.correction[static_cast<std::size_t>(b)]);
-        image[static_cast<std::size_t>(53 + b)] = vfo.subtract[static_cast<std::size_t>(b)] != 0 ? 0 : 1;
+    for (std::size_t b = 0; b < kBandCount; ++b) {
+        PutNumber(image, 4 * b, 4, vfo.correction[b]);
+        image[53 + b] = vfo.subtract[b] != 0 ? 0 : 1;
     }
     PutNumber(image, 44, 3, vfo.maxFrequency);
     PutNumber(image, 47, 3, vfo.minFrequency);
@@ -43,9 +43,9 @@ VfoRecord ImageOf(const VfoState& vfo) {
 
 VfoRecord FileOf(const VfoState& vfo) {
     VfoRecord file{};
-    for (int b = 0; b < kBandCount; ++b) {
-        PutNumber(file, 4 * b, 4, vfo.correction[static_cast<std::size_t>(b)]);
-        file[static_cast<std::size_t>(44 + b)] = vfo.subtract[static_cast<std::size_t>(b)] != 0 ? 1 : 0;
+    for (std::size_t b = 0; b < kBandCount; ++b) {
+        PutNumber(file, 4 * b, 4, vfo.correction[b]);
+        file[44 + b] = vfo.subtract[b] != 0 ? 1 : 0;
     }
     PutNumber(file, 56, 4, vfo.minFrequency);
     PutNumber(file, 60, 4, vfo.maxFrequency);
