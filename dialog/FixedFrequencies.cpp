@@ -2,7 +2,6 @@
 // scanning timer step through those whose scan box is ticked.
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
 
 #include <array>
@@ -17,7 +16,7 @@ constexpr int kScanRanPastLast = 0;
 }  // namespace
 
 void CVfoControlDlg::OnScanSelection() {
-    if (!IsComPortOpen()) {
+    if (!m_link.HasOpened()) {
         CheckDlgButton(IDC_SCAN_SELECTION, BST_UNCHECKED);
         UpdateData(TRUE);
         AfxMessageBox(QStringLiteral("Please select COM Port"));
@@ -51,6 +50,12 @@ void CVfoControlDlg::OnRecall(int nID) {
 // It runs no exchange: it scans the memories and scan boxes as the last
 // exchange of any handler left them.
 void CVfoControlDlg::OnTimer(UINT nIDEvent) {
+    // While "Read from VFO" waits for its reply no frame may cut into it: the
+    // tick passes, as it would have waited behind the read.
+    if (m_link.IsReading()) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
     // After the last memory comes the first (and a position that is no
     // memory at all starts there too).
     if (++m_nScanIndex > kMemoryCount || m_nScanIndex < 1) m_nScanIndex = 1;

@@ -2,7 +2,6 @@
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/PortAssignment.h"
-#include "link/SerialLink.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 
@@ -97,9 +96,10 @@ const Entry kMessageMap[] = {
 CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
     m_hIcon = QIcon(QStringLiteral(":/icons/vfocontrol.xpm"));
     // The serial link reports through the dialog's message boxes.
-    SetLinkMessageSink([](const QString& text, const QString& detail) {
+    connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
     });
+    connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);
 }
 
 CVfoControlDlg::~CVfoControlDlg() = default;
@@ -217,7 +217,7 @@ const char* ComPortName(int n) {
 }
 
 void CVfoControlDlg::OpenChosenPort() {
-    if (const char* name = ComPortName(m_nComPort)) OpenComPort(name);
+    if (const char* name = ComPortName(m_nComPort)) m_link.Open(QString::fromLatin1(name));
 }
 
 // The port radios: the choice is remembered whether or not the port opens;
@@ -228,7 +228,7 @@ void CVfoControlDlg::OnComPort(int nID) {
 }
 
 SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
-    const SendStatus status = SendFrame(frame);
+    const SendStatus status = m_link.Send(frame);
     if (status == SendStatus::NoPortSelected) {
         for (std::size_t n = 0; n < frame.size(); ++n)
             AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION);

@@ -15,13 +15,14 @@
 //   DataFile.cpp            "Store to File" / "Read from File"
 
 #include "framework/Dialog.h"
-#include "link/SerialLink.h"
+#include "vfo/VfoLink.h"
 #include "vfo/VfoState.h"
 
 #include <QIcon>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class CFrequencyReadout;
 
@@ -67,6 +68,9 @@ public:
     BOOL m_bVfoInvers = 1;
     QString m_strBand = QStringLiteral("0");  // "0" = no band, else "A".."K"
     QIcon m_hIcon;
+
+    // The serial link to the VFO; its reports show as message boxes.
+    VfoLink m_link;
 
     // Clamps the frequency to the tuning limits while a band is selected and
     // shows the frequency the transceiver is on.
@@ -115,8 +119,12 @@ protected:
 
 private:
     void StopScanning();  // kill the scan timer, pop "Scan Selection" up
+    // The end of "Read from VFO": a whole image is shown, and the controls
+    // take input again.
+    void OnReadFinished(const ReadResult& result);
 
     CFrequencyReadout* m_pReadout = nullptr;
+    std::unique_ptr<QObject> m_pInputBlock;  // while a read waits: swallows the user's input
 };
 
 // "COM1".."COM4" for 1..4; nullptr for any other number.

@@ -3,9 +3,9 @@
 // cost no memory; "Read from VFO" opens the port anew, which drops what came
 // before, so the next read gets the image itself.
 
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <fstream>
 #include <string>
@@ -83,7 +83,7 @@ TEST_F(Chatter, MegabytesWhileIdleCostNoMemoryAndTheNextReadGetsTheImage) {
     EXPECT_GT(vfo.DroppedBytes(), kTotal / 2) << "the link stopped taking chatter in";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     ExpectNumberedImageShown(*dlg);
@@ -105,7 +105,7 @@ TEST_F(Chatter, BurstJustBeforeAReadIsDropped) {
         dlg->UpdateData(FALSE);
         messages.clear();
 
-        Click(IDC_READ_VFO);
+        ReadFromVfo();
 
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
         ExpectNumberedImageShown(*dlg);

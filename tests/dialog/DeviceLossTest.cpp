@@ -3,9 +3,9 @@
 // messages, no spinning event loop, every value the user set kept, and the
 // port works again once the device is back and its radio is clicked.
 
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -201,7 +201,7 @@ TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks)
         if (vfo.WaitForBytes(sentSoFar + 1, kArrive)) vfo.HangUp();
     });
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
     unplug.join();
 
     ASSERT_TRUE(vfo.IsHungUp());
@@ -225,7 +225,7 @@ TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks)
     vfosim::PtyVfo& device = PlugBackIn();
     device.SetImage(image);
     Click(IDC_COM1);
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
     EXPECT_EQ(device.ReceivedBytes(), Bytes{0x58});
     EXPECT_EQ(dlg->m_vfo.correction[BandOfLetter('A')], 64u);
     EXPECT_EQ(dlg->m_vfo.clockTrim, 200);

@@ -2,10 +2,10 @@
 // and how it ends (Exit, Cancel, Enter, Esc, the close box).
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,7 +26,7 @@ using DialogStart = DialogTest;
 TEST_F(DialogStart, FreshStartShowsTheDesignedDefaults) {
     OpenDialog(1);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(", ").toStdString();
-    EXPECT_TRUE(IsComPortOpen());
+    EXPECT_TRUE(dlg->m_link.HasOpened());
     EXPECT_TRUE(Button(IDC_COM1)->isChecked());
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), "5000000");
     EXPECT_EQ(Edit(IDC_SPEED)->text(), "2000");
@@ -100,7 +100,7 @@ TEST_F(DialogStart, SavedPortOutsideOneToFourOpensNothing) {
         OpenDialog(port);
         for (int id = IDC_COM1; id <= IDC_COM4; ++id)
             EXPECT_FALSE(Button(id)->isChecked()) << port;
-        EXPECT_FALSE(IsComPortOpen());
+        EXPECT_FALSE(dlg->m_link.HasOpened());
         EXPECT_TRUE(messages.texts().isEmpty());
     }
 }
@@ -113,7 +113,7 @@ TEST_F(DialogStart, MissingSavedPortIsReportedAndItsRadioStillChecked) {
     EXPECT_EQ(messages.requests[0].caption, "vfocontrol");
     EXPECT_EQ(messages.requests[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_TRUE(Button(IDC_COM3)->isChecked());
-    EXPECT_FALSE(IsComPortOpen());
+    EXPECT_FALSE(dlg->m_link.HasOpened());
 }
 
 TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
@@ -124,7 +124,7 @@ TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
     EXPECT_EQ(dlg->m_nComPort, 3);
     EXPECT_TRUE(Button(IDC_COM3)->isChecked());
     EXPECT_FALSE(Button(IDC_COM1)->isChecked()) << "the radios form one group";
-    EXPECT_TRUE(IsComPortOpen()) << "the flag stays set once a port has opened";
+    EXPECT_TRUE(dlg->m_link.HasOpened()) << "the flag stays set once a port has opened";
 
     // Sends after the failed open go nowhere, without a message.
     messages.clear();

@@ -3,9 +3,9 @@
 // them. Every check looks at what reached the VFO, byte for byte, and at the
 // fields, controls and messages the user sees.
 
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -557,7 +557,7 @@ TEST_F(FrequencyControlTest, RecallWhileScanningStopsTheScan) {
 
 TEST_F(FrequencyControlTest, WithoutAPortNoScanStartsAndRecallReportsEachByte) {
     OpenDialog(0);
-    ASSERT_FALSE(IsComPortOpen());
+    ASSERT_FALSE(dlg->m_link.HasOpened());
 
     Click(IDC_SCAN_SELECTION);
     EXPECT_TRUE(Idle());

@@ -2,11 +2,12 @@
 // a failed read leaves alone.
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLineEdit>
 
 #include <array>
@@ -91,7 +92,7 @@ TEST_P(MemoryReadDecodeTest, ShowsTheImageAndLeavesTheModeAlone) {
     Click(IDC_MODE_TRX_SPLIT);  // on screen only; the read's own exchange takes it in
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_EQ(TakeBytes(1), Bytes{0x58});
     EXPECT_TRUE(NothingMoreSent());
@@ -161,7 +162,7 @@ TEST_F(MemoryReadTest, ReadsBackWhatTheButtonsProgrammed) {
     SetFields(kUserValues);
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(Fields(), programmed);
@@ -176,7 +177,7 @@ TEST_F(MemoryReadTest, DecodesAGarbledReplyOfFullLength) {
     vfo.SetReplyMode(vfosim::ReplyMode::kGarbage);
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     const EepromImage g = vfosim::GarbageFor(vfo.Image());
     const auto number = [&g](std::size_t at, std::size_t width) {
@@ -243,7 +244,7 @@ TEST_P(MemoryReadFailureTest, ReportsAndKeepsEveryField) {
     TypeInto(IDC_SPEED, "abc");
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNotPositiveInteger)} + c.linkMessages);
     EXPECT_EQ(Fields(), kUserValues);
@@ -253,6 +254,64 @@ TEST_P(MemoryReadFailureTest, ReportsAndKeepsEveryField) {
         EXPECT_EQ(TakeBytes(c.sent.size()), c.sent);
     }
     EXPECT_TRUE(NothingMoreSent());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The reply is awaited from the event loop: while a silent VFO keeps the read
+// waiting, the window paints and the scan timer ticks, yet neither a tick nor
+// a click puts a frame into the read; once it has given up, all goes on.
+TEST_F(DialogTest, ASilentVfoKeepsTheWindowAliveAndNothingCutsIntoTheRead) {
+    OpenDialog();
+    vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
+    dlg->m_FixedFrequ1 = 7'050'000;
+    dlg->m_bScan1 = 1;
+    dlg->m_nSpeed = 100;
+    dlg->UpdateData(FALSE);
+    // "Scan Selection" pressed without a turn of the event loop, so that no
+    // tick comes before the read.
+    dlg->CheckDlgButton(IDC_SCAN_SELECTION, BST_CHECKED);
+    dlg->SendNotify(IDC_SCAN_SELECTION, Notify::Clicked);
+
+    ScanTickCounter ticks(*dlg);
+    int ticksDuringRead = 0;
+    bool tunedDuringRead = false;  // a tick recalled the memory it could not send
+    ticks.onTick = [&] {
+        if (!dlg->m_link.IsReading()) return;
+        tunedDuringRead = tunedDuringRead || dlg->m_vfo.frequency != 5'000'000;
+        if (++ticksDuringRead == 2) {
+            dlg->update();
+            Click(IDC_BAND_UP);  // swallowed: no band frame, no new band
+        }
+    };
+    PaintCounter painted(*dlg);
+    Click(IDC_READ_VFO);
+    ASSERT_TRUE(dlg->m_link.IsReading()) << "the click waited for the reply";
+    EXPECT_TRUE(WaitUntil([&] { return !dlg->m_link.IsReading(); }));
+
+    EXPECT_GE(ticksDuringRead, 2) << "the scan timer did not tick while the read waited";
+    EXPECT_FALSE(tunedDuringRead);
+    EXPECT_GT(painted.paints, 0) << "the window did not paint while the read waited";
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNoDataReceived)});
+    EXPECT_EQ(dlg->m_strBand, "0");
+    EXPECT_EQ(TakeBytes(1), Bytes{0x58});
+
+    // The scan goes on with its next tick, and the controls take input again.
+    EXPECT_EQ(TakeBytes(4), (Bytes{0x55, 0x6B, 0x93, 0x10}));
+    Click(IDC_SCAN_SELECTION);
+    Click(IDC_BAND_UP);
+    EXPECT_EQ(dlg->m_strBand, "A");
 }
 
 const QString kNoData = QString::fromLatin1(kMsgNoDataReceived);

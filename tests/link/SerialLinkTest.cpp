@@ -1,9 +1,9 @@
 // The serial link against a pseudo-terminal standing in for the VFO.
 
-#include "link/SerialLink.h"
-#include "vfo/VfoCommands.h"
 #include "tests/link/PtyPeer.h"
 #include "tests/support/TestSupport.h"
+#include "vfo/VfoCommands.h"
+#include "vfo/VfoLink.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr std::uint8_t kUntouched = 0xEE;  // never a byte of PatternByte()
+// A fresh link's receive buffer; the pattern below has a 0 only at byte 0.
+constexpr std::uint8_t kUntouched = 0;
 
 // The bytes the peer answers with: byte i of a reply.
 char PatternByte(int i) {
@@ -44,13 +45,14 @@ QByteArray BytesOf(std::initializer_list<int> values) {
     return bytes;
 }
 
-void SendAll(const QByteArray& bytes) {
+// One write a byte, as many small frames in a row would be.
+void SendAll(VfoLink& link, const QByteArray& bytes) {
     for (char b : bytes)
-        SendByte(static_cast<std::uint8_t>(b));
+        link.Send(VfoFrame{static_cast<std::uint8_t>(b)});
 }
 
-QByteArray RxBytes(int from, int count) {
-    return QByteArray(reinterpret_cast<const char*>(g_RxBuffer.data()) + from, count);
+QByteArray RxBytes(const RxBlock& block, int from, int count) {
+    return QByteArray(reinterpret_cast<const char*>(block.data()) + from, count);
 }
 
 // Runs the event loop for ms: long enough for a flood of errors to show.
@@ -69,17 +71,16 @@ bool SlaveHasInput(int slaveFd) {
 class SerialLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSerialLinkForTesting();
         ASSERT_TRUE(peer.ok());
         SetPortDevice(QStringLiteral("COM1"), peer.devicePath());
     }
-    void TearDown() override {
-        peer.Join();
-        ResetSerialLinkForTesting();
-    }
+    void TearDown() override { peer.Join(); }
+
+    bool Open(const char* name) { return link.Open(QString::fromLatin1(name)); }
 
     SettingsSandbox sandbox;
-    LinkMessageRecorder messages;
+    VfoLink link;
+    LinkMessageRecorder messages{link};
     PtyPeer peer;
 };
 
@@ -93,9 +94,8 @@ TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
     before.c_iflag |= IXON | IXOFF;
     ASSERT_EQ(::tcsetattr(peer.slaveFd(), TCSANOW, &before), 0);
 
-    ASSERT_TRUE(OpenComPort("COM1"));
-    EXPECT_EQ(g_bPortOpen, 1);
-    EXPECT_TRUE(IsComPortOpen());
+    ASSERT_TRUE(Open("COM1"));
+    EXPECT_TRUE(link.HasOpened());
     // A pty has no modem lines; that must neither fail the open nor say anything.
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 
@@ -109,21 +109,19 @@ TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
 }
 
 TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
 
     // Only the low 8 bits of a value go out.
     QByteArray expected = BytesOf({0x55, 0x00, 0xFF, 0x00});
-    SendByte(0x155);
-    SendByte(0);
-    SendByte(-1);
-    SendByte(0x100);
+    for (const int value : {0x155, 0, -1, 0x100})
+        EXPECT_EQ(link.Send(VfoFrame{value}), SendStatus::Sent);
 
     // A scan at full tilt: thousands of set-frequency frames without a pause.
     for (std::uint32_t i = 0; i < 3000; ++i) {
         const std::uint32_t frequency = 7'000'000 + 997 * i;
         const QByteArray frame =
             BytesOf({kCmdSetFrequency, ByteOf(frequency, 2), ByteOf(frequency, 1), ByteOf(frequency, 0)});
-        SendAll(frame);
+        SendAll(link, frame);
         expected += frame;
     }
 
@@ -134,16 +132,16 @@ TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
 }
 
 TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
 
     // More than the pty takes while nobody reads it: the rest waits in the link.
     constexpr int kBurst = 100'000;
     QByteArray sent;
     for (int i = 0; i < kBurst; ++i)
         sent.append(static_cast<char>(i % 0x50));
-    SendAll(sent);
+    SendAll(link, sent);
     sent.append(static_cast<char>(kCmdMemoryRead));
-    SendByte(kCmdMemoryRead);
+    link.Send(MemoryReadFrame());
 
     const QByteArray early = peer.ReadAvailable();
     ASSERT_LT(early.size(), sent.size()) << "nothing was left queued; the test shows nothing";
@@ -153,8 +151,7 @@ TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
         late = p.Await(static_cast<int>(sent.size() - early.size()));
         p.Write(Pattern(0, kRxBlockSize));
     });
-    int received = -1;
-    ReceiveBlock(&received);
+    const int received = AwaitRead(link).received;
     peer.Join();
 
     EXPECT_TRUE(early + late == sent) << "got " << (early.size() + late.size()) << " of " << sent.size();
@@ -206,8 +203,7 @@ class SerialLinkReadTest : public SerialLinkTest, public ::testing::WithParamInt
 
 TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     const ReadCase& c = GetParam();
-    ASSERT_TRUE(OpenComPort("COM1"));
-    g_RxBuffer.fill(kUntouched);
+    ASSERT_TRUE(Open("COM1"));
 
     peer.Serve([&c](PtyPeer& p) {
         if (p.Await(1) != BytesOf({kCmdMemoryRead})) return;
@@ -219,17 +215,16 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
         }
     });
 
-    SendByte(kCmdMemoryRead);
-    int received = -1;
+    link.Send(MemoryReadFrame());
     QElapsedTimer clock;
     clock.start();
-    const auto& buffer = ReceiveBlock(&received);
+    const ReadResult read = AwaitRead(link);
     const qint64 elapsed = clock.elapsed();
 
-    EXPECT_EQ(&buffer, &g_RxBuffer);
-    EXPECT_EQ(received, c.expectedCount);
-    EXPECT_TRUE(RxBytes(0, c.expectedCount) == Pattern(0, c.expectedCount));
-    EXPECT_TRUE(RxBytes(c.expectedCount, kRxBlockSize - c.expectedCount) ==
+    EXPECT_EQ(read.status, c.expectedCount == kRxBlockSize ? ReadStatus::Complete : ReadStatus::Short);
+    EXPECT_EQ(read.received, c.expectedCount);
+    EXPECT_TRUE(RxBytes(read.block, 0, c.expectedCount) == Pattern(0, c.expectedCount));
+    EXPECT_TRUE(RxBytes(read.block, c.expectedCount, kRxBlockSize - c.expectedCount) ==
                 QByteArray(kRxBlockSize - c.expectedCount, static_cast<char>(kUntouched)))
         << "bytes past those read were overwritten";
 
@@ -249,43 +244,43 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
 INSTANTIATE_TEST_SUITE_P(Replies, SerialLinkReadTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-TEST_F(SerialLinkTest, WithoutAPortEveryByteAndEveryReadSaysSo) {
-    // A memory-write frame of six bytes before any port was chosen.
-    SendAll(BytesOf({kCmdMemoryWrite, BandAddressByte(2, false), 0x40, 0x42, 0x0F, 0x00}));
-    EXPECT_EQ(messages.texts, QStringList(6, kMsgPortNotSelected));
+TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
+    // A memory-write frame before any port was chosen: the caller hears why
+    // it did not go out, and tells its user (once a byte, in the dialog).
+    EXPECT_EQ(link.Send(BandCorrectionFrame(2, 1'000'000, false)), SendStatus::NoPortSelected);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 
-    g_RxBuffer.fill(kUntouched);
-    int received = -1;
-    ReceiveBlock(&received);
-    EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts, QStringList(7, kMsgPortNotSelected));
-    EXPECT_TRUE(RxBytes(0, kRxBlockSize) == QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
-    EXPECT_FALSE(IsComPortOpen());
+    const ReadResult read = AwaitRead(link);
+    EXPECT_EQ(read.status, ReadStatus::NoPortSelected);
+    EXPECT_EQ(read.received, 0);
+    EXPECT_EQ(messages.texts, QStringList(1, kMsgPortNotSelected));
+    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
+                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_FALSE(link.HasOpened());
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 }
 
 TEST_F(SerialLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
     const QByteArray frame = BytesOf({kCmdBandSelect, BandByte(3)});
-    ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(frame);
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, frame);
     EXPECT_TRUE(peer.CollectOnGuiThread(2) == frame);
 
     // Noise the VFO sent before the port was chosen again belongs to no reply.
     peer.Write(QByteArray(10, '\x7F'));
     ASSERT_TRUE(SlaveHasInput(peer.slaveFd()));
 
-    ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(frame);
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, frame);
     EXPECT_TRUE(peer.CollectOnGuiThread(2) == frame);
 
     peer.Serve([](PtyPeer& p) {
         if (p.Await(1) == BytesOf({kCmdMemoryRead})) p.Write(Pattern(0, kRxBlockSize));
     });
-    SendByte(kCmdMemoryRead);
-    int received = -1;
-    ReceiveBlock(&received);
-    EXPECT_EQ(received, kRxBlockSize);
-    EXPECT_TRUE(RxBytes(0, kRxBlockSize) == Pattern(0, kRxBlockSize));
+    link.Send(MemoryReadFrame());
+    const ReadResult read = AwaitRead(link);
+    EXPECT_EQ(read.received, kRxBlockSize);
+    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) == Pattern(0, kRxBlockSize));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
@@ -293,47 +288,45 @@ TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
 
-    EXPECT_FALSE(OpenComPort("COM3"));
+    EXPECT_FALSE(Open("COM3"));
     ASSERT_EQ(messages.texts, QStringList{kMsgComOpenError});
     EXPECT_TRUE(messages.details.first().startsWith(missing + QStringLiteral(": ")))
         << messages.details.first().toStdString();
-    EXPECT_EQ(g_bPortOpen, 0);
+    EXPECT_FALSE(link.HasOpened());
 
-    SendByte(kCmdMemoryRead);
-    EXPECT_EQ(messages.texts.last(), kMsgPortNotSelected);
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::NoPortSelected);
 }
 
 TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndDropsBytes) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
 
-    EXPECT_FALSE(OpenComPort("COM3"));
+    EXPECT_FALSE(Open("COM3"));
     ASSERT_EQ(messages.texts, QStringList{kMsgComOpenError});
     EXPECT_TRUE(messages.details.first().contains(missing));
-    EXPECT_EQ(g_bPortOpen, 1);
-    EXPECT_TRUE(IsComPortOpen());
+    EXPECT_TRUE(link.HasOpened());
 
     // Sends go nowhere, silently; the earlier port was closed.
-    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
     EXPECT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 
     // A read cannot even start: no wait for the time-outs.
-    g_RxBuffer.fill(kUntouched);
-    int received = -1;
     QElapsedTimer clock;
     clock.start();
-    ReceiveBlock(&received);
+    const ReadResult read = AwaitRead(link);
     EXPECT_LT(clock.elapsed(), kReadIntervalTimeoutMs);
-    EXPECT_EQ(received, 0);
+    EXPECT_EQ(read.status, ReadStatus::NotStarted);
+    EXPECT_EQ(read.received, 0);
     EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgNoDataReceived}));
-    EXPECT_TRUE(RxBytes(0, kRxBlockSize) == QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
+                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
 }
 
 TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
-    ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(BytesOf({kCmdPtt, 0, kCmdY, 1, 0}));
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, BytesOf({kCmdPtt, 0, kCmdY, 1, 0}));
     ASSERT_EQ(peer.CollectOnGuiThread(5).size(), 5);
 
     const QString device = peer.devicePath();
@@ -352,11 +345,9 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
         << messages.details.first().toStdString();
 
     // Later sends are dropped without a word; a read says it got nothing.
-    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
     EXPECT_EQ(messages.texts.size(), 1);
-    int received = -1;
-    ReceiveBlock(&received);
-    EXPECT_EQ(received, 0);
+    EXPECT_EQ(AwaitRead(link).received, 0);
     EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgNoDataReceived}));
 
     // The device is back (as a new pty): choosing the port again works.
@@ -364,15 +355,15 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     ASSERT_TRUE(back.ok());
     SetPortDevice(QStringLiteral("COM1"), back.devicePath());
     messages.texts.clear();
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
     const QByteArray frame = BytesOf({kCmdY, 200});
-    SendAll(frame);
+    SendAll(link, frame);
     EXPECT_TRUE(back.CollectOnGuiThread(2) == frame);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
 TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
     peer.Serve([](PtyPeer& p) {
         if (p.Await(1) != BytesOf({kCmdMemoryRead})) return;
         p.Write(Pattern(0, 10));
@@ -381,18 +372,53 @@ TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         p.HangUp();
     });
-    SendByte(kCmdMemoryRead);
-    int received = -1;
-    ReceiveBlock(&received);
+    link.Send(MemoryReadFrame());
+    const ReadResult read = AwaitRead(link);
     peer.Join();
 
-    EXPECT_EQ(received, 10);
-    EXPECT_TRUE(RxBytes(0, 10) == Pattern(0, 10));
+    EXPECT_EQ(read.status, ReadStatus::Lost);
+    EXPECT_EQ(read.received, 10);
+    EXPECT_TRUE(RxBytes(read.block, 0, 10) == Pattern(0, 10));
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost});
 
     RunEventLoopFor(300);
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost});
-    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
+}
+
+// The read waits from the event loop: timers keep firing, and nothing cuts
+// into it. A frame sent meanwhile is refused as busy, and so is a second read.
+TEST_F(SerialLinkTest, ASilentReadLeavesTheEventLoopRunningAndRefusesFramesAsBusy) {
+    ASSERT_TRUE(Open("COM1"));
+    ASSERT_EQ(link.Send(MemoryReadFrame()), SendStatus::Sent);
+
+    int ticksDuringRead = 0;
+    std::vector<SendStatus> sendsDuringRead;
+    std::vector<bool> readsStartedDuringRead;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!link.IsReading()) return;
+        if (++ticksDuringRead == 1) {
+            sendsDuringRead.push_back(link.Send(SetFrequencyFrame(7'050'000)));
+            readsStartedDuringRead.push_back(link.StartRead());
+        }
+    });
+    ticker.start(20);
+
+    const ReadResult read = AwaitRead(link);
+    ticker.stop();
+
+    EXPECT_EQ(read.status, ReadStatus::Short);
+    EXPECT_EQ(read.received, 0);
+    EXPECT_GE(ticksDuringRead, 2) << "the timer did not fire while the read waited";
+    EXPECT_EQ(sendsDuringRead, std::vector<SendStatus>{SendStatus::Busy});
+    EXPECT_EQ(readsStartedDuringRead, std::vector<bool>{false});
+    EXPECT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
+    // Only the memory-read frame reached the VFO.
+    EXPECT_TRUE(peer.CollectOnGuiThread(2, 200) == BytesOf({kCmdMemoryRead}));
+
+    // Once the read is over the link sends again.
+    EXPECT_EQ(link.Send(SetFrequencyFrame(7'050'000)), SendStatus::Sent);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "tests/support/DialogFixture.h"
 
-#include "link/SerialLink.h"
 #include "res/Template102.h"
 #include "res/resource.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -54,7 +54,6 @@ DialogTest::DialogTest() {
 
 DialogTest::~DialogTest() {
     dlg.reset();
-    ResetSerialLinkForTesting();
 }
 
 CVfoControlDlg& DialogTest::OpenDialog(int comPort) {
@@ -146,6 +145,11 @@ QStringList DialogTest::State() const {
 void DialogTest::Click(int id) {
     QWidget* w = Control(id);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void DialogTest::ReadFromVfo() {
+    Click(IDC_READ_VFO);
+    EXPECT_TRUE(WaitUntil([this] { return !dlg->m_link.IsReading(); })) << "the read did not end";
 }
 
 void DialogTest::TypeInto(int id, const QString& text) {

@@ -80,6 +80,8 @@ protected:
 
     // A real mouse click on the control (focus moves as with a user's click).
     void Click(int id);
+    // "Read from VFO" clicked, and its reply awaited (or its time-outs).
+    void ReadFromVfo();
     // Gives the edit the focus and replaces its text, as typing would; the
     // edit keeps the focus.
     void TypeInto(int id, const QString& text);
