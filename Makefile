@@ -1,8 +1,15 @@
 # Front door. `make run` builds and starts the program; `make test` builds
 # and runs every test. Both install the Debian packages they need first.
 
-BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev
-TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev googletest libbenchmark-dev
+# The package of the dialog's face, named once, in CMakeLists.txt. The tests'
+# font sets (tests/CMakeLists.txt) take DejaVu as the face of a system
+# without it, and fonts-liberation as an older release of that face.
+FONT_PACKAGE := $(shell sed -n 's/^set[(]VFO_FONT_PACKAGE \([^ ]*\)[)]$$/\1/p' CMakeLists.txt)
+$(if $(FONT_PACKAGE),,$(error CMakeLists.txt names no VFO_FONT_PACKAGE))
+
+BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
+                  $(FONT_PACKAGE)
+TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 

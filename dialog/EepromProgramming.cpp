@@ -1,8 +1,10 @@
 // Writing the VFO's EEPROM: a band's correction and add/subtract sense, the
 // tuning limits, PTT polarity with the VFO/split mode, and the DDS clock trim.
-// Each button takes the controls in and sends one frame; an exchange message
-// does not stop it (the fields go out as the exchange left them), and nothing
-// is awaited.
+// Each button takes the controls in and sends one frame; nothing is awaited.
+// A refused value stops the button before its frame: the VFO keeps whatever it
+// receives, so it must never get a value the user was just told is wrong, nor
+// one the refusal kept from being taken in. The message and the focus on the
+// refused field stay as the exchange left them.
 
 #include "dialog/VfoControlDlg.h"
 
@@ -15,28 +17,28 @@ void CVfoControlDlg::OnWriteBand(int nID) {
         std::find_if(kBands.begin(), kBands.end(), [nID](const Band& row) { return row.buttonId == nID; });
     if (band == kBands.end()) return;
 
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     const int b = BandIndex(*band);
     Send(BandCorrectionFrame(b, m_vfo.correction[b], m_vfo.subtract[b] != 0));
 }
 
 void CVfoControlDlg::OnSendMinFreq() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     Send(MinimumFrame(m_vfo.minFrequency));
 }
 
 void CVfoControlDlg::OnSendMaxFreq() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     Send(MaximumFrame(m_vfo.maxFrequency));
 }
 
 void CVfoControlDlg::OnSendConfig() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     Send(ConfigurationFrame(m_vfo.pttToGround != 0, m_vfo.trxSplit != 0, m_vfo.twoVfo != 0));
 }
 
 // Only the low byte of the field reaches the VFO.
 void CVfoControlDlg::OnSendClockTrim() {
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return;
     Send(ClockTrimFrame(ByteOf(static_cast<std::uint32_t>(m_vfo.clockTrim), 0)));
 }

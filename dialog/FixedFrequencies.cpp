@@ -16,16 +16,24 @@ constexpr int kScanRanPastLast = 0;
 }  // namespace
 
 void CVfoControlDlg::OnScanSelection() {
-    if (!m_link.HasOpened()) {
-        CheckDlgButton(IDC_SCAN_SELECTION, BST_UNCHECKED);
+    // A port that opened once but has since failed or lost its device would
+    // take no frame: that is no port either. A scan its device left behind
+    // stops here too.
+    if (!m_link.IsHeld()) {
+        StopScanning();
         UpdateData(TRUE);
         AfxMessageBox(QStringLiteral("Please select COM Port"));
+        return;
+    }
+    // A refused speed (or any refused field) starts nothing: the button pops
+    // back up, and a scan that ran stops, as the click up asked.
+    if (!UpdateData(TRUE)) {
+        StopScanning();
         return;
     }
     // The button has toggled itself; the exchange tells which way. Nothing
     // goes out now: the first memory follows one period later. Starting again
     // while running replaces the timer, with the speed just read.
-    UpdateData(TRUE);
     if (m_bScanSelection)
         SetTimer(kScanTimer, m_nSpeed);
     else
@@ -50,12 +58,21 @@ void CVfoControlDlg::OnRecall(int nID) {
 // It runs no exchange: it scans the memories and scan boxes as the last
 // exchange of any handler left them.
 void CVfoControlDlg::OnTimer(UINT nIDEvent) {
+    // The device went away: the link has said so once. Stop instead of
+    // stepping the read-out through memories that go nowhere, or raising a
+    // "ComPort not selected!" for every byte of every tick.
+    if (!m_link.IsHeld()) {
+        StopScanning();
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
     // While "Read from VFO" waits for its reply no frame may cut into it: the
     // tick passes, as it would have waited behind the read.
     if (m_link.IsReading()) {
         CDialog::OnTimer(nIDEvent);
         return;
     }
+
     // After the last memory comes the first (and a position that is no
     // memory at all starts there too).
     if (++m_nScanIndex > kMemoryCount || m_nScanIndex < 1) m_nScanIndex = 1;

@@ -31,10 +31,7 @@ constexpr std::array<TuningStep, 5> kTuningSteps = {{
 
 void CVfoControlDlg::OnHScroll() {
     // The field as the last exchange left it: a scan started with the button.
-    if (m_bScanSelection) {
-        m_bScanSelection = 0;
-        StopScanning();
-    }
+    if (m_bScanSelection) StopScanning();
 
     // Wraps modulo 2^32 on purpose: a position below 0 Hz comes out as a huge
     // unsigned number and so lands on the cap like anything above 12 MHz.

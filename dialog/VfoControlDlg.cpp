@@ -229,14 +229,16 @@ void CVfoControlDlg::OnComPort(int nID) {
 
 SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
     const SendStatus status = m_link.Send(frame);
-    if (status == SendStatus::NoPortSelected) {
+    if (status == SendStatus::NoPortSelected || status == SendStatus::PortClosed) {
         for (std::size_t n = 0; n < frame.size(); ++n)
-            AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION,
+                          m_link.NoPortDetail());
     }
     return status;
 }
 
 void CVfoControlDlg::StopScanning() {
+    m_bScanSelection = 0;
     KillTimer(kScanTimer);
     CheckDlgButton(IDC_SCAN_SELECTION, BST_UNCHECKED);
 }

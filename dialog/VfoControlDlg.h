@@ -77,8 +77,9 @@ public:
     void ShowFrequency();
     // Sends the DDS frequency to the VFO; refuses anything above 12 MHz.
     void SendFrequency();
-    // Hands one frame to the link in one write. Without a port the user hears
-    // "ComPort not selected!" once for every byte the frame would have sent.
+    // Hands one frame to the link in one write. Without a port (none chosen,
+    // its open failed, its device went away) the user hears "ComPort not
+    // selected!", and why, once for every byte the frame would have sent.
     SendStatus Send(const VfoFrame& frame);
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.
@@ -118,7 +119,7 @@ protected:
     QWidget* CreateControl(const DlgItem& item) override;
 
 private:
-    void StopScanning();  // kill the scan timer, pop "Scan Selection" up
+    void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
     // The end of "Read from VFO": a whole image is shown, and the controls
     // take input again.
     void OnReadFinished(const ReadResult& result);

@@ -98,7 +98,8 @@ public:
     void SetIcon(const QIcon& icon, BOOL bBigIcon);
 
     // Dialog units to pixels, through the dialog font's average character
-    // width (x: width / 4) and height (y: height / 8).
+    // width (x: width / 4) and height (y: height / 8). Once the controls are
+    // built, the width is what the captions need where that is more.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
     QSize BaseUnits() const { return m_baseUnits; }
 
@@ -128,6 +129,9 @@ protected:
 
 private:
     void BuildControls();
+    // Places the controls built for the template items, in template order,
+    // so that every caption fits and no two neighbours overlap.
+    void LayOutControls(const std::vector<QWidget*>& widgets);
     void Initialize();
 
     const DlgTemplate& m_template;

@@ -24,6 +24,7 @@ const QString kRemedyBusy = QStringLiteral("Close the other program that uses th
 const QString kRemedyMissing =
     QStringLiteral("Check the cable or USB adapter, or assign the right device to this COM port.");
 const QString kRemedyLost = QStringLiteral("Reconnect the device and choose its COM port again.");
+const QString kRemedyChooseAgain = QStringLiteral("Choose the VFO's COM port again.");
 
 QString LossReason(QSerialPort::SerialPortError error) {
     switch (error) {
@@ -131,7 +132,10 @@ void VfoLink::OnPortError(int code) {
     // Once the far end is gone, Qt signals the same error on every turn of the
     // event loop for as long as the port stays open: close it now.
     m_lost = true;
-    m_lossDetail = QStringLiteral("%1: %2. %3").arg(m_device, LossReason(error), kRemedyLost);
+    const QString reason = LossReason(error);
+    m_lossDetail = QStringLiteral("%1: %2. %3").arg(m_device, reason, kRemedyLost);
+    m_noPortDetail =
+        QStringLiteral("%1: the connection was lost (%2). %3").arg(m_device, reason, kRemedyLost);
     m_port->close();
     m_lossPending = true;
     // A read under way ends with the loss, and that one message says it all.
@@ -158,9 +162,11 @@ bool VfoLink::Open(const QString& name) {
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
     if (!port->open(QIODevice::ReadWrite)) {
+        m_noPortDetail = QStringLiteral("%1 could not be opened. %2").arg(m_device, kRemedyChooseAgain);
         Report(kMsgComOpenError, OpenErrorDetail(*port, m_device));
         return false;
     }
+    m_noPortDetail.clear();
     if (!ConfigureLine(*port)) return false;  // the port stays held, open but unconfigured
 
     // Drop what came in before the line was set up (and any noise from the
@@ -171,11 +177,16 @@ bool VfoLink::Open(const QString& name) {
     return true;
 }
 
+bool VfoLink::IsHeld() const {
+    return m_opened && m_port && m_port->isOpen();
+}
+
 SendStatus VfoLink::Send(const VfoFrame& frame) {
     if (!m_opened) return SendStatus::NoPortSelected;
     if (m_reading) return SendStatus::Busy;
-    // After a failed re-open or a lost device the frame goes nowhere.
-    if (!m_port || !m_port->isOpen()) return SendStatus::PortClosed;
+    // A loss that is still to be told covers the rest of the frame it cut
+    // short; once it has been told, every frame says why it cannot go out.
+    if (!IsHeld()) return m_lossPending ? SendStatus::Lost : SendStatus::PortClosed;
 
     const auto length = static_cast<qint64>(frame.size());
     if (m_port->write(frame.data(), length) != length) return SendStatus::WriteFailed;
@@ -189,7 +200,8 @@ SendStatus VfoLink::Send(const VfoFrame& frame) {
         m_port->flush();
         m_pushingWrite = false;
     }
-    return SendStatus::Sent;
+    // The device went away under this very frame: the loss message tells it.
+    return m_port->isOpen() ? SendStatus::Sent : SendStatus::Lost;
 }
 
 bool VfoLink::StartRead() {
@@ -200,10 +212,9 @@ bool VfoLink::StartRead() {
         emit readFinished({ReadStatus::NoPortSelected, 0, m_block});
         return true;
     }
-    if (!m_port || !m_port->isOpen()) {
+    if (!IsHeld()) {
         // The read cannot start: nothing to wait for.
-        Report(kMsgNoDataReceived,
-               QStringLiteral("%1 is not open. Choose the VFO's COM port again.").arg(m_device));
+        Report(kMsgNoDataReceived, m_noPortDetail);
         emit readFinished({ReadStatus::NotStarted, 0, m_block});
         return true;
     }
@@ -224,21 +235,28 @@ void VfoLink::OnReadyRead() {
     if (m_reading) TakeReply();
 }
 
-void VfoLink::TakeReply() {
-    if (!m_reading || !m_port->isOpen()) return;
+void VfoLink::ReadAvailable() {
+    if (!m_port->isOpen()) return;
     const qint64 got =
         m_port->read(reinterpret_cast<char*>(m_block.data()) + m_received, kRxBlockSize - m_received);
-    if (got <= 0) return;
-    m_received += static_cast<int>(got);
+    if (got > 0) m_received += static_cast<int>(got);
+}
+
+void VfoLink::TakeReply() {
+    if (!m_reading) return;
+    const int before = m_received;
+    ReadAvailable();
     if (m_received == kRxBlockSize) {
         FinishRead();
-        return;
+    } else if (m_received > before) {
+        m_quietTimer.start(kReadIntervalTimeoutMs);
     }
-    m_quietTimer.start(kReadIntervalTimeoutMs);
 }
 
 void VfoLink::FinishRead() {
     if (!m_reading) return;
+    // Bytes already in count, even when a time-out ends the read.
+    ReadAvailable();
     m_reading = false;
     m_totalTimer.stop();
     m_quietTimer.stop();
@@ -250,8 +268,15 @@ void VfoLink::FinishRead() {
         DeliverPendingLoss();
     } else if (m_received < kRxBlockSize) {
         result.status = ReadStatus::Short;
-        Report(kMsgNoDataReceived,
-               QStringLiteral("%1: %2 of %3 bytes arrived.").arg(m_device).arg(m_received).arg(kRxBlockSize));
+        QString detail =
+            QStringLiteral("%1: %2 of %3 bytes arrived.").arg(m_device).arg(m_received).arg(kRxBlockSize);
+        if (const qint64 unsent = m_port->isOpen() ? m_port->bytesToWrite() : 0; unsent > 0) {
+            detail += QStringLiteral(
+                          " The device takes no data: %1 bytes, the memory-read command last, "
+                          "are still waiting to be sent.")
+                          .arg(unsent);
+        }
+        Report(kMsgNoDataReceived, detail);
     }
     emit readFinished(result);
 }

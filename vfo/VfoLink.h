@@ -46,10 +46,13 @@ constexpr int kReadIntervalTimeoutMs = 500;
 constexpr int kReadTotalTimeoutMs = 2000;
 
 // What became of a frame handed to the link.
+// NoPortSelected and PortClosed are the user's to hear about, with
+// NoPortDetail(); a frame that Lost covers needs no word of its own.
 enum class SendStatus {
     Sent,            // queued whole; frames leave in call order
-    NoPortSelected,  // no port has opened in this run
-    PortClosed,      // a port had opened, but the last open failed or the device went away
+    NoPortSelected,  // no port has opened in this link's life
+    PortClosed,      // a port had opened, but the last open failed or its device went away
+    Lost,            // the device went away under this frame, or before its loss was reported
     WriteFailed,     // the port refused the bytes
     Busy,            // a memory read is waiting for its reply
 };
@@ -100,6 +103,12 @@ public:
     // A port has opened completely at least once; stays true for the rest of
     // the link's life, as a later failed open or a lost device leave it.
     bool HasOpened() const { return m_opened; }
+    // A port has opened, and the one of the last open attempt is open, its
+    // device still there: what is sent now can leave.
+    bool IsHeld() const;
+    // Why no port is held: the device whose open failed or whose connection
+    // was lost, and what to do. Empty while one is held or before any open.
+    const QString& NoPortDetail() const { return m_noPortDetail; }
 
 signals:
     void readFinished(const ReadResult& result);
@@ -110,6 +119,7 @@ signals:
 private:
     void OnPortError(int error);
     void OnReadyRead();
+    void ReadAvailable();
     void TakeReply();
     void FinishRead();
     void Report(const char* text, const QString& detail = {});
@@ -118,6 +128,7 @@ private:
     std::unique_ptr<QSerialPort> m_port;  // the last open attempt, open or not
     QString m_device;                     // the device behind m_port, for messages
     bool m_opened = false;
+    QString m_noPortDetail;
 
     // m_port was closed because its device went away. Its loss is reported
     // once, from the event loop (never from inside QSerialPort's own signal),

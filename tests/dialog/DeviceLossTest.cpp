@@ -1,7 +1,8 @@
 // The VFO's device goes away while the dialog is in use (the USB adapter is
 // pulled out): one message that names the device and the reason, no flood of
-// messages, no spinning event loop, every value the user set kept, and the
-// port works again once the device is back and its radio is clicked.
+// messages, no spinning event loop, every value the user set kept, a scan
+// stopped, every later byte telling why it cannot go out, and the port works
+// again once the device is back and its radio is clicked.
 
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
@@ -16,7 +17,10 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -151,33 +155,46 @@ QStringList WithoutScanPosition(QStringList state) {
     return state;
 }
 
-TEST_F(DeviceLoss, DuringAScanOneMessageAndTheScanGoesOnOnceThePortIsChosenAgain) {
+// What the user sees: the loss message once, and the scan stops at its next
+// tick (ticks also run while a message box is open, so it stops under that
+// message). Carrying on would send nothing anyway, and every tick would raise
+// a "ComPort not selected!" for each of its bytes.
+TEST_F(DeviceLoss, DuringAScanOneMessageThenTheScanStopsUntilStartedAgain) {
     OpenDialog();
     EnterUserValues();
     ScanTickCounter ticks(*dlg);
     Click(IDC_SCAN_SELECTION);
     ASSERT_EQ(TakeBytes(8), Concat(FrequencyFrame(MemoryHz(2)), FrequencyFrame(MemoryHz(3))));
-    const QStringList before = WithoutScanPosition(State());
+    QStringList expected = WithoutScanPosition(State());
+    expected.replaceInStrings(QStringLiteral("m_bScanSelection=1"), QStringLiteral("m_bScanSelection=0"));
+    expected.replaceInStrings(QStringLiteral("button %1=1").arg(IDC_SCAN_SELECTION),
+                              QStringLiteral("button %1=0").arg(IDC_SCAN_SELECTION));
     messages.clear();
 
     vfo.HangUp();  // between two ticks
-    ASSERT_TRUE(WaitUntil([&] { return !messages.requests.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->IsTimerRunning(CVfoControlDlg::kScanTimer); }));
 
-    // Ten more ticks: whatever each does without a device, it says nothing.
+    // Ten scan periods more: no tick comes, nothing more is said.
+    const int ticksAtStop = ticks.ticks;
     LoopWatch watch;
-    ticks.onTick = [&watch] { watch.Count(); };
-    const LoopActivity activity = watch.RunUntil(10);
-    ticks.onTick = nullptr;
-    ASSERT_GE(watch.Counted(), 10) << "the scan stopped ticking";
+    QTimer period;
+    QObject::connect(&period, &QTimer::timeout, [&watch] { watch.Count(); });
+    period.start(static_cast<int>(kQuickScanMs));
+    ExpectNoSpinning(watch.RunUntil(10), 10, kQuickScanMs);
+    EXPECT_EQ(ticks.ticks, ticksAtStop);
     ExpectOneLossMessage();
-    ExpectNoSpinning(activity, 10, kQuickScanMs);
-    EXPECT_EQ(WithoutScanPosition(State()), before);
-    EXPECT_TRUE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
-    EXPECT_TRUE(IsChecked(IDC_SCAN_SELECTION));
+    EXPECT_EQ(WithoutScanPosition(State()), expected);
 
-    // Back, and chosen again: the scan's frames reach the new device.
+    // Without its device the scan does not start again.
+    Click(IDC_SCAN_SELECTION);
+    EXPECT_FALSE(IsChecked(IDC_SCAN_SELECTION));
+    EXPECT_FALSE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Please select COM Port"));
+
+    // Back, chosen again and started: the scan's frames reach the new device.
     vfosim::PtyVfo& device = PlugBackIn();
     Click(IDC_COM1);
+    Click(IDC_SCAN_SELECTION);
     ASSERT_TRUE(WaitUntil([&] { return device.Frames().size() >= 3; }));
     const std::vector<vfosim::Frame> frames = device.Frames();
     for (const vfosim::Frame& frame : frames) {
@@ -186,7 +203,7 @@ TEST_F(DeviceLoss, DuringAScanOneMessageAndTheScanGoesOnOnceThePortIsChosenAgain
         const UINT hz = UINT(frame.data[0]) << 16 | UINT(frame.data[1]) << 8 | frame.data[2];
         EXPECT_TRUE(hz == MemoryHz(1) || hz == MemoryHz(2) || hz == MemoryHz(3)) << hz;
     }
-    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(messages.texts().size(), 2) << messages.texts().join('\n').toStdString();
 }
 
 TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks) {
@@ -253,6 +270,7 @@ TEST_F(DeviceLoss, AfterChatterFilledTheInputQueueTheLossIsToldOnce) {
     ExpectNoSpinning(watch.RunUntil(10), 10, 50);
     Click(IDC_BAND_UP);
     ASSERT_TRUE(WaitUntil([&] { return !messages.requests.empty(); }));
+    const auto toldSoFar = static_cast<qsizetype>(messages.requests.size());
     Click(IDC_BAND_UP);
     Click(IDC_SEND_CONFIG);
 
@@ -261,7 +279,78 @@ TEST_F(DeviceLoss, AfterChatterFilledTheInputQueueTheLossIsToldOnce) {
     QObject::connect(&settle, &QTimer::timeout, [&after] { after.Count(); });
     settle.start(50);
     after.RunUntil(4);
-    ExpectOneLossMessage();
+    // The loss is told once, first; after it each byte says it cannot go out.
+    const QStringList texts = messages.texts();
+    EXPECT_EQ(texts.front(), QString::fromLatin1(kMsgConnectionLost));
+    EXPECT_EQ(texts.count(QString::fromLatin1(kMsgConnectionLost)), 1);
+    EXPECT_EQ(texts.mid(toldSoFar), QStringList(2 + 5, QString::fromLatin1(kMsgPortNotSelected)));
 }
+
+enum class Loss { kHangUp, kFailedReopen };
+
+struct LostWrite {
+    const char* name;
+    int button;
+    int frameLength;
+};
+
+constexpr LostWrite kLostWrites[] = {
+    {"BandA", IDC_WRITE_A, 6},  {"BandK", IDC_WRITE_K, 6},      {"Min", IDC_SEND_MIN, 6},
+    {"Max", IDC_SEND_MAX, 6},   {"Config", IDC_SEND_CONFIG, 5}, {"ClockTrim", IDC_SEND_CLOCK_TRIM, 2},
+    {"Recall", IDC_RECALL1, 4}, {"BandUp", IDC_BAND_UP, 2},
+};
+
+class DeviceLossWrite : public DeviceLoss,
+                        public ::testing::WithParamInterface<std::tuple<Loss, LostWrite>> {};
+
+// Once the port is gone and that was told (a hang-up, or a port that failed
+// to open after another was open), nothing is dropped silently: every byte
+// says it cannot go out, naming the device and why, and nothing is sent.
+TEST_P(DeviceLossWrite, EveryByteSaysWhyItCannotGoOut) {
+    const auto& [loss, write] = GetParam();
+    OpenDialog();
+    QString because;
+    if (loss == Loss::kHangUp) {
+        vfo.HangUp();
+        ASSERT_TRUE(WaitUntil([&] { return !messages.requests.empty(); }));
+        ExpectOneLossMessage();
+        because = link + QStringLiteral(": the connection was lost");
+    } else {
+        const QString missing = linkDir.filePath(QStringLiteral("gone"));
+        SetPortDevice(QStringLiteral("COM2"), missing);
+        Click(IDC_COM2);
+        ASSERT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgComOpenError)});
+        because = missing + QStringLiteral(" could not be opened");
+    }
+    messages.clear();
+
+    Click(write.button);
+
+    EXPECT_EQ(messages.texts(), QStringList(write.frameLength, QString::fromLatin1(kMsgPortNotSelected)));
+    for (const MessageBoxRequest& request : messages.requests)
+        EXPECT_TRUE(request.detail.startsWith(because)) << request.detail.toStdString();
+    EXPECT_TRUE(NothingMoreSent());
+}
+
+const char* LossName(Loss loss) {
+    return loss == Loss::kHangUp ? "HangUp" : "FailedReopen";
+}
+
+// Names the cases in test output instead of dumping their bytes.
+void PrintTo(Loss loss, std::ostream* os) {
+    *os << LossName(loss);
+}
+void PrintTo(const LostWrite& write, std::ostream* os) {
+    *os << write.name;
+}
+
+std::string LostWriteName(const ::testing::TestParamInfo<std::tuple<Loss, LostWrite>>& info) {
+    return std::string(LossName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, DeviceLossWrite,
+                         ::testing::Combine(::testing::Values(Loss::kHangUp, Loss::kFailedReopen),
+                                            ::testing::ValuesIn(kLostWrites)),
+                         LostWriteName);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 
 #include <utility>
 #include <vector>
@@ -87,24 +89,62 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"Config_PttGnd_TwoVfo", {}, {IDC_PTT_GND}, IDC_SEND_CONFIG, {0x57, 0, 0x59, 0, 1}, {}},
         FrameCase{"ClockTrim_0", {{IDC_CLOCK_TRIM, "0"}}, {}, IDC_SEND_CLOCK_TRIM, {0x59, 0x00}, {}},
         FrameCase{"ClockTrim_200", {{IDC_CLOCK_TRIM, "200"}}, {}, IDC_SEND_CLOCK_TRIM, {0x59, 0xC8}, {}},
-        FrameCase{"ClockTrim_255", {{IDC_CLOCK_TRIM, "255"}}, {}, IDC_SEND_CLOCK_TRIM, {0x59, 0xFF}, {}},
-        // The exchange stops at band H's correction, which it takes just before
-        // band A's: A's subtract box is already in, its typed correction is not.
-        FrameCase{"FailedExchange_BandA_KeepsOldCorrection",
-                  {{IDC_CORR_A, "1234"}, {IDC_CORR_H, "x"}},
-                  {IDC_SUB_A},
-                  IDC_WRITE_A,
-                  {0x56, 0, 0, 0, 0, 0},
-                  {kPositive}},
-        // Out of range is stored before it is refused, and bits 24..31 of a
-        // limit never go out.
-        FrameCase{"OutOfRangeMin_SentAsTyped",
-                  {{IDC_MIN_FREQ, "20000000"}},
-                  {},
-                  IDC_SEND_MIN,
-                  {0x56, 72, 0x00, 0x2D, 0x31, 0},
-                  {Range(1, 10000000)}}),
+        FrameCase{"ClockTrim_255", {{IDC_CLOCK_TRIM, "255"}}, {}, IDC_SEND_CLOCK_TRIM, {0x59, 0xFF}, {}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+// A value the exchange refuses, in the handler's own field or anywhere else.
+struct RefusedCase {
+    const char* name;
+    std::vector<std::pair<int, QString>> typed;  // edit, text; the last one is refused
+    int button;
+    QString message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EepromRefusedTest : public DialogTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// The VFO keeps what it is sent: after the exchange's message nothing goes
+// out, and the message and the focus on the refused edit are left as they are.
+TEST_P(EepromRefusedTest, SendsNothingAfterTheExchangeRefusedAValue) {
+    const RefusedCase& c = GetParam();
+    OpenDialog();
+    messages.clear();
+    for (const auto& [id, text] : c.typed)
+        TypeInto(id, text);
+    const auto& [refusedId, refusedText] = c.typed.back();
+
+    Click(c.button);
+
+    EXPECT_EQ(messages.texts(), QStringList{c.message});
+    EXPECT_TRUE(NothingMoreSent()) << "a frame went out after the refusal";
+    EXPECT_EQ(QApplication::focusWidget(), Edit(refusedId))
+        << "the refused edit keeps the focus";
+    EXPECT_EQ(ControlText(refusedId), refusedText);
+}
+
+// Each of these used to be programmed: the refused value itself, or a stale
+// field the refusal kept from being taken in.
+INSTANTIATE_TEST_SUITE_P(
+    HostileValues, EepromRefusedTest,
+    ::testing::Values(
+        RefusedCase{"ClockTrim_300", {{IDC_CLOCK_TRIM, "300"}}, IDC_SEND_CLOCK_TRIM, Range(0, 255)},
+        RefusedCase{"ClockTrim_Minus1", {{IDC_CLOCK_TRIM, "-1"}}, IDC_SEND_CLOCK_TRIM, Range(0, 255)},
+        RefusedCase{"Max_16777217", {{IDC_MAX_FREQ, "16777217"}}, IDC_SEND_MAX, Range(4000000, 12000000)},
+        RefusedCase{"Min_0", {{IDC_MIN_FREQ, "0"}}, IDC_SEND_MIN, Range(1, 10000000)},
+        RefusedCase{"Min_20000000", {{IDC_MIN_FREQ, "20000000"}}, IDC_SEND_MIN, Range(1, 10000000)},
+        RefusedCase{"CorrA_50000000", {{IDC_CORR_A, "50000000"}}, IDC_WRITE_A, Range(0, 40000000)},
+        // Band I is taken in before band A: A's typed correction never reaches its field.
+        RefusedCase{
+            "CorrI_abc_BeforeCorrA", {{IDC_CORR_A, "1234567"}, {IDC_CORR_I, "abc"}}, IDC_WRITE_A, kPositive},
+        RefusedCase{"CorrH_x_BeforeCorrA", {{IDC_CORR_A, "1234"}, {IDC_CORR_H, "x"}}, IDC_WRITE_A, kPositive},
+        // A field that is no part of the frame holds it back just the same.
+        RefusedCase{"Speed_0_Config", {{IDC_SPEED, "0"}}, IDC_SEND_CONFIG, Range(100, 10000)},
+        RefusedCase{
+            "Memory3_12000001_BandK", {{IDC_FIXED_FREQU1 + 2, "12000001"}}, IDC_WRITE_K, Range(0, 12000000)}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 struct NoPortCase {
     const char* name;

@@ -570,25 +570,39 @@ TEST_F(FrequencyControlTest, WithoutAPortNoScanStartsAndRecallReportsEachByte) {
 
 }  // namespace
 
-// A speed outside 100..10000 is reported, and the scan still starts with it,
-// as the exchange left it; the timer keeps its period within what a window
-// timer can do, so it neither fires on every pass of the loop nor never.
-TEST_F(FrequencyControlTest, ScanPeriodOutsideTheSpeedRangeIsHeldToWhatATimerCanDo) {
+// A speed the exchange refuses starts no scan: the button pops back up, no
+// timer runs and nothing goes out. A good speed then starts it, and clicking it
+// up with a refused speed still stops it.
+TEST_F(FrequencyControlTest, RefusedScanSpeedStartsNoScan) {
     OpenDialog();
-    LoadMemories({});
+    LoadMemories({1, 2, 3});
+    const QString speedRange = QString::fromLatin1(kMsgOutOfRange).arg(100).arg(10000);
     const struct {
         const char* typed;
-        int period;
-        bool reported;
-    } cases[] = {{"0", 10, true}, {"7", 10, true}, {"250", 250, false}, {"4294967295", 0x7FFFFFFF, true}};
-    for (const auto& c : cases) {
+        QString message;
+    } refused[] = {{"0", speedRange},          {"1", speedRange},
+                   {"99", speedRange},         {"10001", speedRange},
+                   {"4294967295", speedRange}, {"abc", QString::fromLatin1(kMsgNotPositiveInteger)}};
+    for (const auto& c : refused) {
         messages.clear();
         TypeInto(IDC_SPEED, QString::fromLatin1(c.typed));
-        StartScanNow();
-        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&*dlg);
-        ASSERT_EQ(timers.size(), 1) << c.typed;
-        EXPECT_EQ(timers.front().interval, c.period) << c.typed;
-        EXPECT_EQ(messages.texts().size(), c.reported ? 1 : 0)
-            << c.typed << ": " << messages.texts().join(" | ").toStdString();
+        Click(IDC_SCAN_SELECTION);
+        EXPECT_TRUE(Idle()) << c.typed;
+        EXPECT_EQ(dlg->m_bScanSelection, 0) << c.typed;
+        EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.typed;
     }
+    EXPECT_TRUE(NothingMoreSent());
+
+    messages.clear();
+    TypeInto(IDC_SPEED, QStringLiteral("250"));
+    StartScanNow();
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&*dlg);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers.front().interval, 250);
+    EXPECT_TRUE(Scanning());
+
+    TypeInto(IDC_SPEED, QStringLiteral("0"));
+    Click(IDC_SCAN_SELECTION);
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(messages.texts(), QStringList{speedRange});
 }

@@ -323,10 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Silence", Failure::kSilence, {kNoData}, {0x58}},
                       // Neither the command nor the read has a port: one message each.
                       FailureCase{"NoPort", Failure::kNoPort, {kNotSelected, kNotSelected}, {}},
-                      // The read re-opens COM2, fails again, and the command goes nowhere.
+                      // The read re-opens COM2 and fails again: the command cannot go out.
                       FailureCase{"FailedOpen",
                                   Failure::kFailedOpen,
-                                  {QString::fromLatin1(kMsgComOpenError), kNoData},
+                                  {QString::fromLatin1(kMsgComOpenError), kNotSelected, kNoData},
                                   {}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <termios.h>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <ostream>
@@ -244,6 +245,36 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
 INSTANTIATE_TEST_SUITE_P(Replies, SerialLinkReadTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
+constexpr int kChatterPeriodMs = 100;
+
+// A device that takes no bytes (nobody reads its side, so its input is full)
+// but chatters one byte every kChatterPeriodMs: the bytes the read collects
+// count how long it listened. The wait for the queued bytes to leave is part
+// of the read's total time-out, so the read collects no more than that long
+// gives; one that waited for the writes on a clock of its own would listen
+// twice as long and collect twice as many.
+TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
+    link.Send(MemoryReadFrame());
+
+    std::atomic<bool> readDone{false};
+    peer.Serve([&readDone](PtyPeer& p) {
+        while (!readDone) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kChatterPeriodMs));
+            p.Write(QByteArray(1, '\x7F'));
+        }
+    });
+    const int received = AwaitRead(link).received;
+    readDone = true;
+    peer.Join();
+
+    EXPECT_LE(received, kReadTotalTimeoutMs / kChatterPeriodMs + 1);
+    ASSERT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
+    EXPECT_TRUE(messages.details.first().contains(QStringLiteral("takes no data")))
+        << messages.details.first().toStdString();
+}
+
 TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
     // A memory-write frame before any port was chosen: the caller hears why
     // it did not go out, and tells its user (once a byte, in the dialog).
@@ -297,7 +328,7 @@ TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::NoPortSelected);
 }
 
-TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndDropsBytes) {
+TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
     ASSERT_TRUE(Open("COM1"));
@@ -306,10 +337,13 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndDropsBytes) {
     ASSERT_EQ(messages.texts, QStringList{kMsgComOpenError});
     EXPECT_TRUE(messages.details.first().contains(missing));
     EXPECT_TRUE(link.HasOpened());
+    EXPECT_FALSE(link.IsHeld()) << "the earlier port was closed";
 
-    // Sends go nowhere, silently; the earlier port was closed.
+    // A frame cannot go out, and the link says why; it does not reach the old port.
     EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
-    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts, QStringList{kMsgComOpenError});
+    EXPECT_TRUE(link.NoPortDetail().startsWith(missing + QStringLiteral(" could not be opened")))
+        << link.NoPortDetail().toStdString();
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 
     // A read cannot even start: no wait for the time-outs.
@@ -320,6 +354,7 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndDropsBytes) {
     EXPECT_EQ(read.status, ReadStatus::NotStarted);
     EXPECT_EQ(read.received, 0);
     EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgNoDataReceived}));
+    EXPECT_EQ(messages.details.last(), link.NoPortDetail()) << "the same reason";
     EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
                 QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
 }
@@ -344,9 +379,14 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     EXPECT_TRUE(messages.details.first().startsWith(device + QStringLiteral(": ")))
         << messages.details.first().toStdString();
 
-    // Later sends are dropped without a word; a read says it got nothing.
+    // A later frame cannot go out, and the link says the connection was lost;
+    // a read says it got nothing.
+    EXPECT_FALSE(link.IsHeld());
+    EXPECT_TRUE(link.HasOpened()) << "a port did open";
     EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
     EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(link.NoPortDetail().startsWith(device + QStringLiteral(": the connection was lost")))
+        << link.NoPortDetail().toStdString();
     EXPECT_EQ(AwaitRead(link).received, 0);
     EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgNoDataReceived}));
 
