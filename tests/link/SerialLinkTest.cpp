@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -80,9 +81,12 @@ protected:
     bool Open(const char* name) { return link.Open(QString::fromLatin1(name)); }
 
     SettingsSandbox sandbox;
+    // The link goes before its peer: a pty given up while our port (and its
+    // lock file) still stands could be another test's next, and its open would fail.
+    PtyPeer peer;
+    std::optional<PtyPeer> second;  // a device plugged in again
     VfoLink link;
     LinkMessageRecorder messages{link};
-    PtyPeer peer;
 };
 
 TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
@@ -391,7 +395,7 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgNoDataReceived}));
 
     // The device is back (as a new pty): choosing the port again works.
-    PtyPeer back;
+    PtyPeer& back = second.emplace();
     ASSERT_TRUE(back.ok());
     SetPortDevice(QStringLiteral("COM1"), back.devicePath());
     messages.texts.clear();

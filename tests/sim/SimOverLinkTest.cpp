@@ -30,9 +30,9 @@ TEST(SimOverLink, FramesFromTheLinkArriveAndTheMemoryReadGetsTheImage) {
     for (bool paced : {false, true}) {
         SCOPED_TRACE(paced ? "paced" : "unpaced");
         SettingsSandbox settings;
-        VfoLink link;
-        LinkMessageRecorder messages(link);
         vfosim::PtyVfo vfo(Numbered());
+        VfoLink link;  // closed before the simulator's pty goes
+        LinkMessageRecorder messages(link);
         vfo.SetPaced(paced);
         SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
         ASSERT_TRUE(link.Open(QStringLiteral("COM1"))) << messages.details.join('\n').toStdString();
