@@ -25,6 +25,13 @@ void CVfoControlDlg::ShowFrequency() {
     m_vfo.frequency = TunedFrequency(m_vfo);
     const std::string text = FormatReadout(shown, band && DropsTensOfMegahertz(*band));
     m_pReadout->SetText(QString::fromStdString(text));
+
+    // Every change of frequency or band ends here, whoever made it.
+    if (m_vfo.frequency != m_toldFrequency || m_vfo.band != m_toldBand) {
+        m_toldFrequency = m_vfo.frequency;
+        m_toldBand = m_vfo.band;
+        emit vfoChanged(m_vfo);
+    }
 }
 
 QString CVfoControlDlg::ReadoutText() const {

@@ -1,9 +1,13 @@
 #pragma once
-// The VFO control dialog: the program's only window. It owns everything the
-// user sees and sets — tuning frequency and step, ten fixed frequencies with
-// their scan flags, the band table, the tuning limits, the options, the clock
-// trim and the band letter — as public fields that its handlers and the
-// application object use by name. Handlers live in one source per group:
+// The VFO control dialog: the program's only window, a view of the core in
+// vfo/. What the VFO holds (DDS frequency, band table, limits, PTT, mode,
+// clock trim) is a VfoState, m_vfo, that the data exchange binds the controls
+// to; what only the window has (step, slider origin, ten fixed frequencies
+// with their scan flags, the calculator's inputs, the band letter as typed,
+// the port number) are public fields its handlers and the application object
+// use by name. The dialog owns the serial link, sends the core's frames
+// through it and turns its results into message boxes. Handlers live in one
+// source per group:
 //   VfoControlDlg.cpp       template binding, data exchange, start-up, painting, port radios
 //   FrequencyDisplay.cpp    the read-out
 //   ManualTuning.cpp        slider, step radios, typed frequency, SendFrequency
@@ -108,6 +112,14 @@ public:
     void OnReadFromFile();
 
     static constexpr UINT kScanTimer = 15;
+
+signals:
+    // The DDS frequency or the band changed, whoever changed it: a handler,
+    // the scan, a refused value clamped back. vfo is the state as it is now;
+    // ReadoutFrequency(vfo) is what the transceiver is on.
+    void vfoChanged(const VfoState& vfo);
+
+public:
     static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand
 
 protected:
@@ -125,6 +137,9 @@ private:
     void OnReadFinished(const ReadResult& result);
 
     CFrequencyReadout* m_pReadout = nullptr;
+    // The frequency and band vfoChanged told of last.
+    std::uint32_t m_toldFrequency = VfoState{}.frequency;
+    int m_toldBand = kNoBand;
     std::unique_ptr<QObject> m_pInputBlock;  // while a read waits: swallows the user's input
 };
 

@@ -3,16 +3,13 @@
 
 #include "dialog/VfoControlDlg.h"
 #include "framework/FileDialog.h"
+#include "fuzz/DataFileInput.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDialog.h"
 #include "res/resource.h"
 #include "vfo/VfoLayouts.h"
 
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -27,24 +24,9 @@ const QString& InputFile() {
     return path;
 }
 
-void WriteInput(const unsigned char* data, std::size_t size) {
-    QFile file(InputFile());
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
-               static_cast<qint64>(size));
-}
-
 // What the file cannot hold, and a different band table to start from.
 void Prepare(CVfoControlDlg& dlg) {
-    VfoRecord start{};
-    for (std::size_t i = 0; i < start.size(); ++i)
-        start[i] = static_cast<std::uint8_t>(0xA5 ^ (7 * i));
-    ReadRecord(kDataFileLayout, start, dlg.m_vfo);
-    dlg.m_vfo.pttToGround = 1;
-    dlg.m_vfo.clockTrim = 99;
-    dlg.m_vfo.frequency = 7050000;
-    dlg.m_vfo.trxSplit = 1;
-    dlg.m_vfo.twoVfo = 0;
+    dlg.m_vfo = PreparedState();
     dlg.m_nVfo7MHz = 8000000;
 }
 
@@ -54,22 +36,11 @@ void CheckRestKept(const CVfoControlDlg& dlg) {
     FUZZ_CHECK(dlg.m_vfo.trxSplit == 1 && dlg.m_vfo.twoVfo == 0 && dlg.m_nVfo7MHz == 8000000);
 }
 
-// The file's first 64 bytes as the dialog would store them again: a flag
-// byte keeps bit 0, the padding byte is 0, every other byte is a number's.
-VfoRecord Normalised(const unsigned char* data) {
-    VfoRecord record{};
-    std::copy(data, data + kRecordLength, record.begin());
-    for (int flag = 44; flag <= 54; ++flag)
-        record[static_cast<std::size_t>(flag)] &= 1;
-    record[55] = 0;
-    return record;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     CVfoControlDlg& dlg = FuzzDialog();
-    WriteInput(data, size);
+    WriteInput(InputFile(), data, size);
     Prepare(dlg);
     const VfoRecord before = WriteRecord(kDataFileLayout, dlg.m_vfo);
     // Typed, not yet taken in: a refused file leaves it on screen.

@@ -2,15 +2,12 @@
 // object, no dialog): the bytes are written to a file and ReadVfoFile decodes
 // it into a state.
 
+#include "fuzz/DataFileInput.h"
 #include "fuzz/FuzzCheck.h"
 #include "vfo/VfoFile.h"
 #include "vfo/VfoLayouts.h"
 
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -20,45 +17,12 @@ const QString& InputFile() {
     return path;
 }
 
-void WriteInput(const unsigned char* data, std::size_t size) {
-    QFile file(InputFile());
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
-               static_cast<qint64>(size));
-}
-
-// A state unlike any file, with what no file holds set too.
-VfoState Prepared() {
-    VfoState vfo;
-    VfoRecord start{};
-    for (std::size_t i = 0; i < start.size(); ++i)
-        start[i] = static_cast<std::uint8_t>(0xA5 ^ (7 * i));
-    ReadRecord(kDataFileLayout, start, vfo);
-    vfo.pttToGround = 1;
-    vfo.clockTrim = 99;
-    vfo.frequency = 7050000;
-    vfo.band = 3;
-    vfo.trxSplit = 1;
-    vfo.twoVfo = 0;
-    return vfo;
-}
-
-// The file's first 64 bytes as the core writes them again: a flag byte keeps
-// bit 0, the padding byte is 0, every other byte is a number's.
-VfoRecord Normalised(const unsigned char* data) {
-    VfoRecord record{};
-    std::copy(data, data + kRecordLength, record.begin());
-    for (int flag = 44; flag <= 54; ++flag)
-        record[static_cast<std::size_t>(flag)] &= 1;
-    record[55] = 0;
-    return record;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    WriteInput(data, size);
-    const VfoState before = Prepared();
+    WriteInput(InputFile(), data, size);
+    VfoState before = PreparedState();
+    before.band = 3;
     VfoState vfo = before;
     QString reason;
 
