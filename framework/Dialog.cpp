@@ -1,5 +1,6 @@
 #include "framework/Dialog.h"
 
+#include "framework/AccessibleRadio.h"
 #include "framework/FontFaces.h"
 #include "framework/NumberText.h"
 
@@ -25,7 +26,8 @@ namespace {
 
 // An automatic radio button as Windows has it: a click checks it and clears
 // the other radios of its group; a click on a checked radio leaves it checked.
-// Checking it from code touches no other radio.
+// Checking it from code touches no other radio. Accessibility clients still
+// see a radio button (AccessibleRadio.h).
 class CRadioButton : public QRadioButton {
 public:
     CRadioButton(const QString& text, std::vector<QAbstractButton*>* group)
@@ -142,6 +144,7 @@ int RoomEnd(const DlgTemplate& t, std::size_t i) {
 
 CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd)
     : QDialog(pParentWnd), m_template(dlgTemplate) {
+    InstallAccessibleRadioButtons();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(m_template.title));
@@ -325,11 +328,33 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDialog::SendNotify(int nID, Notify code) {
-    if (m_bEnded) return;
-    if (OnNotify(nID, code)) return;
-    if (code != Notify::Clicked) return;
-    if (nID == IDOK) OnOK();
-    if (nID == IDCANCEL) OnCancel();
+    if (m_bEnded || m_nExchanging > 0) return;
+    ++m_nNotifying;
+    if (!OnNotify(nID, code) && code == Notify::Clicked) {
+        if (nID == IDOK) OnOK();
+        if (nID == IDCANCEL) OnCancel();
+    }
+    // The event behind the notification is not over yet: a click into another
+    // edit goes on to focus that edit, and an edit's own focus loss ends by
+    // clearing its selection and hiding its caret. The refused edit takes
+    // the focus once all of that is done.
+    if (--m_nNotifying == 0 && m_pRefusedEdit)
+        QMetaObject::invokeMethod(this, &CDialog::FocusRefusedEditNow, Qt::QueuedConnection);
+}
+
+void CDialog::FocusRefusedEdit(QLineEdit* edit) {
+    m_pRefusedEdit = edit;
+    if (m_nNotifying == 0) FocusRefusedEditNow();
+}
+
+void CDialog::FocusRefusedEditNow() {
+    QLineEdit* edit = m_pRefusedEdit;
+    m_pRefusedEdit = nullptr;
+    if (!edit || m_bEnded) return;
+    ++m_nExchanging;  // still the exchange's move: the edit it leaves notifies nothing
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    --m_nExchanging;
 }
 
 void CDialog::Initialize() {
@@ -384,7 +409,9 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);
+    ++m_nExchanging;
     DoDataExchange(&dx);
+    --m_nExchanging;
     return dx.Failed() ? FALSE : TRUE;
 }
 
@@ -523,10 +550,7 @@ QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
 
 void CDataExchange::Fail() {
     m_bFailed = true;
-    if (m_bSaveAndValidate && m_pLastEdit) {
-        m_pLastEdit->setFocus(Qt::OtherFocusReason);
-        m_pLastEdit->selectAll();
-    }
+    if (m_bSaveAndValidate && m_pLastEdit) m_pDlgWnd->FocusRefusedEdit(m_pLastEdit);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
