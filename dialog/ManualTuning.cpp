@@ -84,6 +84,17 @@ void CVfoControlDlg::SendFrequency() {
     Send(SetFrequencyFrame(m_vfo.frequency));
 }
 
+std::optional<SendStatus> CVfoControlDlg::TuneTo(std::uint32_t frequency) {
+    if (frequency > kMaxTunedFrequency) return std::nullopt;
+    StopScanning();
+    m_vfo.frequency = frequency;
+    ShowFrequency();
+    // The edit holds what the next exchange takes in: it must not bring the
+    // old frequency back.
+    SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
+    return m_link.Send(SetFrequencyFrame(m_vfo.frequency));
+}
+
 // Command 1002: no control of the dialog carries it. Unlike SendFrequency it
 // refuses 12 MHz itself, sends the field before any band clamp and draws last.
 void CVfoControlDlg::OnConfirmFrequency() {

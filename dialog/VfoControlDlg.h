@@ -26,7 +26,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class CFrequencyReadout;
 
@@ -85,6 +87,13 @@ public:
     // its open failed, its device went away) the user hears "ComPort not
     // selected!", and why, once for every byte the frame would have sent.
     SendStatus Send(const VfoFrame& frame);
+    // Tunes to a DDS frequency for a caller that is not the user (network rig
+    // control, with DdsFrequencyFor): a running scan stops, the frequency
+    // edit and the read-out show it (clamped as ever while a band is
+    // selected), and it goes to the VFO. No data exchange, so the user's
+    // half-typed edits stay, and no message box: the link's status says what
+    // became of the frame. Above 12 MHz nothing changes: nullopt.
+    std::optional<SendStatus> TuneTo(std::uint32_t frequency);
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.
     QString ReadoutText() const;
