@@ -40,7 +40,8 @@ constexpr std::array kUserInput = {
 
 // Swallows the user's input to a window and its controls for as long as it
 // lives. Not a disabled window: disabling would move the focus, and a focus
-// leaving the frequency edit sends a frame.
+// leaving the frequency edit sends a frame. A window of its own over it (the
+// message box that tells how the read ended) takes input as ever.
 class InputBlock : public QObject {
 public:
     explicit InputBlock(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
@@ -48,8 +49,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (std::find(kUserInput.begin(), kUserInput.end(), event->type()) == kUserInput.end()) return false;
-        for (const QObject* o = watched; o; o = o->parent())
+        for (const QObject* o = watched; o; o = o->parent()) {
             if (o == m_window) return true;
+            if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return false;
+        }
         return false;
     }
 

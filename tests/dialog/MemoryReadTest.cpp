@@ -7,8 +7,11 @@
 #include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <array>
 #include <ostream>
@@ -312,6 +315,27 @@ TEST_F(DialogTest, ASilentVfoKeepsTheWindowAliveAndNothingCutsIntoTheRead) {
     Click(IDC_SCAN_SELECTION);
     Click(IDC_BAND_UP);
     EXPECT_EQ(dlg->m_strBand, "A");
+}
+
+// The box that tells how the read ended opens while the read still holds the
+// dialog's input: a window of its own, it must take the click that closes it.
+TEST_F(DialogTest, TheBoxAtTheEndOfAReadTakesInput) {
+    OpenDialog();
+    vfo.SetReplyMode(vfosim::ReplyMode::kShort);
+    bool clicked = false;
+    messages.onMessage = [&](const MessageBoxRequest&) {
+        QDialog box(dlg.get());  // as the message box is parented
+        QPushButton ok(QStringLiteral("OK"), &box);
+        QObject::connect(&ok, &QPushButton::clicked, [&] { clicked = true; });
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QTest::mouseClick(&ok, Qt::LeftButton);
+    };
+
+    ReadFromVfo();
+
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNoDataReceived)});
+    EXPECT_TRUE(clicked) << "the box over the dialog took no input";
 }
 
 const QString kNoData = QString::fromLatin1(kMsgNoDataReceived);
