@@ -25,7 +25,9 @@ void ReportFileError(const QString& text, const QString& path, const QString& re
 }  // namespace
 
 void CVfoControlDlg::OnStoreToFile() {
-    UpdateData(TRUE);  // result ignored: the fields are stored as the exchange left them
+    // A refused value is not stored: the file would hold what the screen
+    // does not show. The exchange's message and focus say what to correct.
+    if (!UpdateData(TRUE)) return;
 
     CFileDialog dialog(FALSE, kDefaultExtension, kDefaultFileName, kFileDialogFlags, kFileFilter);
     if (dialog.DoModal() != IDOK) return;

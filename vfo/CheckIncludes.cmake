@@ -1,8 +1,10 @@
-# cmake -DSOURCE_DIR=<vfo/> -DWIDGETS_DIRS=<QtWidgets include dirs> -P CheckIncludes.cmake
+# cmake -DSOURCE_DIR=<vfo/> -DWIDGETS_DIRS=<QtWidgets include dirs>
+#       [-DALLOWED=<headers of ours from elsewhere>] -P CheckIncludes.cmake
 #
 # Fails when a source of the core includes a Qt Widgets header (<QWidget>,
 # <QtWidgets/...>: anything found in a QtWidgets include folder) or a header of
-# ours from outside vfo/.
+# ours from outside vfo/ that is not one of ALLOWED.
+cmake_minimum_required(VERSION 3.25)
 if(NOT WIDGETS_DIRS)
   message(FATAL_ERROR "no QtWidgets include folder given: the check would pass on anything")
 endif()
@@ -24,8 +26,11 @@ foreach(source IN LISTS sources)
           break()
         endif()
       endforeach()
-    elseif(line MATCHES "\"([^\"]+)\"" AND NOT CMAKE_MATCH_1 MATCHES "^vfo/")
-      list(APPEND offences "${source}: \"${CMAKE_MATCH_1}\" is not a header of the core")
+    elseif(line MATCHES "\"([^\"]+)\"")
+      set(header "${CMAKE_MATCH_1}")
+      if(NOT header MATCHES "^vfo/" AND NOT header IN_LIST ALLOWED)
+        list(APPEND offences "${source}: \"${header}\" is not a header of the core")
+      endif()
     endif()
   endforeach()
 endforeach()

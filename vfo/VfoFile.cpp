@@ -1,5 +1,6 @@
 #include "vfo/VfoFile.h"
 
+#include "framework/RegularFile.h"
 #include "vfo/VfoLayouts.h"
 
 #include <QByteArray>
@@ -10,10 +11,7 @@
 
 bool ReadVfoFile(const QString& path, VfoState& vfo, QString& reason) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return false;
-    }
+    if (reason = OpenRegularFileForReading(file); !reason.isEmpty()) return false;
     // A longer file is read by its first 64 bytes.
     const QByteArray bytes = file.read(kRecordLength);
     if (bytes.size() != kRecordLength) {
@@ -30,25 +28,32 @@ bool ReadVfoFile(const QString& path, VfoState& vfo, QString& reason) {
     return true;
 }
 
-bool WriteVfoFile(const QString& path, const VfoState& vfo, QString& reason) {
+namespace {
+
+// Why writing record to path failed, or an empty string.
+QString Save(const QString& path, const VfoRecord& record) {
+    // Only a regular file is replaced: the rename below would put one in
+    // place of a FIFO or a device node.
+    if (QString reason = NotARegularFile(path); !reason.isEmpty()) return reason;
     // QSaveFile writes beside the target and renames only a complete file, so
     // a full disk or a locked folder never costs the user the file already
     // there. The explicit flush matters: commit() in Qt 6.4 overlooks a short
     // write of the buffered bytes and would rename a truncated file into place.
-    const VfoRecord record = WriteRecord(kDataFileLayout, vfo);
     QSaveFile file(path);
     // Qt's own text says best why the open or the rename failed.
-    if (!file.open(QIODevice::WriteOnly)) {  // NOLINT(bugprone-branch-clone)
-        reason = file.errorString();
-    } else if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) != kRecordLength ||
-               !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) != kRecordLength ||
+        !file.flush()) {
         // A short write carries no useful system text.
-        reason = QStringLiteral("Not all of its %1 bytes could be written; the disk may be full.")
-                     .arg(kRecordLength);
-    } else if (!file.commit()) {
-        reason = file.errorString();
-    } else {
-        return true;
+        return QStringLiteral("Not all of its %1 bytes could be written; the disk may be full.")
+            .arg(kRecordLength);
     }
-    return false;
+    return file.commit() ? QString() : file.errorString();
+}
+
+}  // namespace
+
+bool WriteVfoFile(const QString& path, const VfoState& vfo, QString& reason) {
+    reason = Save(path, WriteRecord(kDataFileLayout, vfo));
+    return reason.isEmpty();
 }

@@ -8,10 +8,11 @@
 #include <QString>
 
 // Decodes the first 64 bytes of the file at path into vfo. False, with the
-// reason, when the file cannot be read or is shorter; vfo is then unchanged.
+// reason, when it is no regular file, cannot be read or is shorter; vfo is
+// then unchanged.
 bool ReadVfoFile(const QString& path, VfoState& vfo, QString& reason);
 
-// Writes vfo's band table and limits to path. The file is replaced only when
-// all 64 bytes are written: false, with the reason, leaves any file already
-// there as it was.
+// Writes vfo's band table and limits to path. Only a regular file (or none)
+// is replaced, and only when all 64 bytes are written: false, with the
+// reason, leaves whatever is there as it was.
 bool WriteVfoFile(const QString& path, const VfoState& vfo, QString& reason);

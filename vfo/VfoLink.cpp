@@ -1,5 +1,7 @@
 #include "vfo/VfoLink.h"
 
+#include "framework/UserSettings.h"
+
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
@@ -282,13 +284,13 @@ void VfoLink::FinishRead() {
 }
 
 QString PortDevice(const QString& name) {
-    QSettings settings;
-    settings.beginGroup(kSettingsGroup);
-    return settings.value(name, DefaultDevice(name)).toString();
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    settings->beginGroup(kSettingsGroup);
+    return settings->value(name, DefaultDevice(name)).toString();
 }
 
 void SetPortDevice(const QString& name, const QString& device) {
-    QSettings settings;
-    settings.beginGroup(kSettingsGroup);
-    settings.setValue(name, device);
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    settings->beginGroup(kSettingsGroup);
+    settings->setValue(name, device);
 }
