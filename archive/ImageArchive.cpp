@@ -1,10 +1,11 @@
 #include "archive/ImageArchive.h"
 
+#include "vfo/VfoFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -70,20 +71,9 @@ bool Holds(const QString& path, const ImageArchive::Record& record) {
                                                           static_cast<qsizetype>(size));
 }
 
-// Empty when written whole, else why not. QSaveFile renames only a complete
-// file into place. The explicit flush matters: commit() in Qt 6.4 overlooks a
-// short write of the buffered bytes and would rename a truncated file.
+// Empty when written whole, else which file and why not.
 QString SaveWhole(const QString& path, const ImageArchive::Record& record) {
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(record.size());
-    const bool opened = file.open(QIODevice::WriteOnly);
-    QString why;
-    if (opened && (file.write(reinterpret_cast<const char*>(record.data()), size) != size || !file.flush())) {
-        // A short write carries no useful system text.
-        why = QStringLiteral("not all of its %1 bytes could be written; the disk may be full.").arg(size);
-    } else if (!opened || !file.commit()) {
-        why = file.errorString();  // Qt's own text says best why the open or the rename failed
-    }
+    const QString why = SaveRecord(path, record);
     return why.isEmpty() ? why : QFileInfo(path).fileName() + QStringLiteral(": ") + why;
 }
 

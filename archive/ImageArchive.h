@@ -14,12 +14,11 @@
 // oldest pairs go. Only regular files of these names count: anything else in
 // the folder, symbolic links included, is neither read nor removed.
 
+#include "vfo/VfoLayouts.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-#include <array>
-#include <cstdint>
 
 struct ArchiveResult {
     enum Outcome { Stored, Unchanged, Failed };
@@ -30,7 +29,7 @@ struct ArchiveResult {
 
 class ImageArchive {
 public:
-    using Record = std::array<std::uint8_t, 64>;
+    using Record = VfoRecord;
 
     static constexpr int kKeptImages = 300;
 

@@ -4,9 +4,9 @@
 
 #include "dialog/VfoControlDlg.h"
 #include "framework/FileDialog.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +91,7 @@ TEST_F(KeptReadTest, AReadKeepsTheImageAndADataFileThatReadsBackItsValues) {
     vfo.SetImage(Distinct(5));
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     const QStringList images = Kept("img");
@@ -112,12 +112,12 @@ TEST_F(KeptReadTest, TheSameImageAgainAddsNothingAndANewOneAddsAPair) {
     OpenDialog();
     vfo.SetImage(Distinct(1));
 
-    Click(IDC_READ_VFO);
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
+    ReadFromVfo();
     EXPECT_EQ(Kept("img").size(), 1);
 
     vfo.SetImage(Distinct(2));
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     const QStringList images = Kept("img");
@@ -147,7 +147,7 @@ TEST_P(KeptReadFailureTest, AReadThatFailsKeepsNothing) {
     if (c.failure == Failure::kSilence) vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_TRUE(messages.texts().contains(QString::fromLatin1(c.linkMessage)))
         << messages.texts().join('\n').toStdString();
@@ -173,7 +173,7 @@ TEST_F(KeptReadTest, AFolderThatRefusesTheCopyIsReportedAndTheValuesStillShow) {
     vfo.SetImage(Distinct(7));
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     ASSERT_EQ(messages.requests.size(), 1u) << messages.texts().join('\n').toStdString();
     const MessageBoxRequest& box = messages.requests.front();
