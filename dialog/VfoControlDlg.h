@@ -13,6 +13,7 @@
 //   CorrectionCalculator.cpp
 //   MemoryRead.cpp          "Read from VFO"
 //   DataFile.cpp            "Store to File" / "Read from File"
+//   ReadoutTuning.cpp       wheel, clicks and keys on the read-out's digits
 
 #include "framework/Dialog.h"
 
@@ -122,6 +123,8 @@ public:
     void OnReadFromVfo();
     void OnStoreToFile();
     void OnReadFromFile();
+    // The read-out asks for its shown frequency to move by hertz.
+    void OnReadoutStep(qint64 hertz);
 
     static constexpr UINT kScanTimer = 15;
     static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand
@@ -135,7 +138,8 @@ protected:
     QWidget* CreateControl(const DlgItem& item) override;
 
 private:
-    void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
+    void StopScanning();          // kill the scan timer, pop "Scan Selection" up (its field too)
+    void InstallReadoutTuning();  // the read-out's focus, tab order and requests
 
     CFrequencyReadout* m_pReadout = nullptr;
 };

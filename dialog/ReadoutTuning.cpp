@@ -1,0 +1,85 @@
+// Tuning on the read-out: the wheel, a click or a key on one of its digits
+// moves the shown frequency by that digit's weight. The DDS frequency
+// follows (the other way on a subtracting band), held to the tuning limits
+// while a band is selected and to 12 MHz always, and goes out as for a
+// slider step: scan stopped, edit and slider updated, one frame.
+
+#include "dialog/ReadoutTuning.h"
+
+#include "dialog/FrequencyReadout.h"
+#include "dialog/ReadoutText.h"
+#include "dialog/VfoControlDlg.h"
+#include "res/Template102.h"
+
+#include <QSlider>
+
+#include <algorithm>
+
+std::uint32_t DdsFrequencyFor(std::int64_t shown, std::uint32_t correction, bool subtract,
+                              std::optional<TuningLimits> limits, std::uint32_t cap) {
+    std::int64_t frequency = subtract ? std::int64_t{correction} - shown : shown - std::int64_t{correction};
+    if (limits) {
+        if (frequency > limits->max)
+            frequency = limits->max;
+        else if (frequency < limits->min)
+            frequency = limits->min;
+    }
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(frequency, 0, cap));
+}
+
+namespace {
+
+// The largest frequency the eight digits show. Beyond it the read-out shows
+// a wrapped or negative value, and a step from there would be no step of
+// what the user sees.
+constexpr std::uint32_t kLargestShown = 99999999;
+
+// The thumb position nearest to a frequency on the slider's scale
+// (position x step + origin), held to the slider's ends.
+int SliderPositionFor(UINT frequency, int origin, int step, const QSlider& slider) {
+    if (step <= 0) return slider.value();
+    const std::int64_t offset = std::int64_t{frequency} - origin;
+    const std::int64_t nearest = (offset + step / 2) / step;
+    return static_cast<int>(std::clamp<std::int64_t>(nearest, slider.minimum(), slider.maximum()));
+}
+
+}  // namespace
+
+void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
+    // The band as ShowFrequency reads it: its limits hold for any band text
+    // but "0", a correction only for a band that is one.
+    const Band* band = FindBand(m_strBand);
+    const UINT correction = band ? this->*band->corr : 0;
+    const bool subtract = band && this->*band->sub != 0;
+    const std::uint32_t shown = ShownFrequency(m_nFrequency, correction, subtract);
+    if (shown > kLargestShown) return;  // an odd read-out takes no input
+
+    if (m_bScanSelection) StopScanning();
+
+    const std::optional<TuningLimits> limits = m_strBand == QLatin1String("0")
+                                                   ? std::nullopt
+                                                   : std::optional<TuningLimits>({m_nMinFreq, m_nMaxFreq});
+    const UINT frequency =
+        DdsFrequencyFor(std::int64_t{shown} + hertz, correction, subtract, limits, kMaxTunedFrequency);
+    if (frequency == m_nFrequency) return;  // at a limit already: nothing to send
+
+    m_nFrequency = frequency;
+    if (QSlider* slider = m_Slider.GetSafeSlider())
+        m_Slider.SetPos(SliderPositionFor(m_nFrequency, m_nSliderBase, m_nStep, *slider));
+    UpdateData(FALSE);
+    ShowFrequency();
+    SendFrequency();
+}
+
+void CVfoControlDlg::InstallReadoutTuning() {
+    // The frame is no tab stop in the template; the read-out comes after the
+    // last control of the tab order, and Tab goes on from it to the first.
+    QWidget* lastTabStop = nullptr;
+    const DlgTemplate& dialogTemplate = VfoControlTemplate();
+    for (std::size_t i = 0; i < dialogTemplate.count; ++i)
+        if (QWidget* w = GetDlgItem(dialogTemplate.items[i].id); w && w->focusPolicy() == Qt::StrongFocus)
+            lastTabStop = w;
+    m_pReadout->setFocusPolicy(Qt::StrongFocus);
+    if (lastTabStop) QWidget::setTabOrder(lastTabStop, m_pReadout);
+    connect(m_pReadout, &CFrequencyReadout::StepRequested, this, &CVfoControlDlg::OnReadoutStep);
+}
