@@ -138,8 +138,9 @@ protected:
     QWidget* CreateControl(const DlgItem& item) override;
 
 private:
-    void StopScanning();          // kill the scan timer, pop "Scan Selection" up (its field too)
-    void InstallReadoutTuning();  // the read-out's focus, tab order and requests
+    void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
+    // The read-out's focus, its place in the tab order and its requests.
+    void InstallReadoutTuning();
 
     CFrequencyReadout* m_pReadout = nullptr;
 };
