@@ -4,6 +4,7 @@
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/ReadoutDigits.h"
+#include "dialog/ReadoutTuning.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -148,6 +151,39 @@ protected:
         ASSERT_TRUE(Scanning());
     }
 };
+
+// ---------------------------------------------------------------------------
+// The rule on its own: the shown frequency to the DDS frequency
+
+TEST(DdsFrequencyFor, InvertsTheReadoutAndHoldsLimitsThenCap) {
+    constexpr TuningLimits kBand{10000, 10000000};
+    const struct {
+        const char* what;
+        std::int64_t shown;
+        std::uint32_t correction;
+        bool subtract;
+        std::optional<TuningLimits> limits;
+        std::uint32_t expected;
+    } cases[] = {
+        {"no band", 5000000, 0, false, std::nullopt, 5000000},
+        {"no band, below 0 Hz", -1000, 0, false, std::nullopt, 0},
+        {"no band, above the cap", 20000000, 0, false, std::nullopt, 12000000},
+        {"adding", 14201000, 9000000, false, kBand, 5201000},
+        {"subtracting", 3601000, 9000000, true, kBand, 5399000},
+        {"adding, shown below the correction", 1000000, 9000000, false, kBand, 10000},
+        {"subtracting, shown above the correction", 9500000, 9000000, true, kBand, 10000},
+        {"a correction beyond 2^31, no wrap", 4005000000, 4000000000u, false, kBand, 5000000},
+        {"the maximum", 10500000, 0, false, kBand, 10000000},
+        {"a maximum above the cap", 13000000, 0, false, TuningLimits{10000, 15000000}, 12000000},
+        // As ShowFrequency clamps: the maximum is tested first.
+        {"minimum above maximum, from above", 9000000, 0, false, TuningLimits{8000000, 7000000}, 7000000},
+        {"minimum above maximum, from below", 1000000, 0, false, TuningLimits{8000000, 7000000}, 8000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DdsFrequencyFor(c.shown, c.correction, c.subtract, c.limits, 12000000), c.expected);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Every digit, every way in
