@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -85,6 +86,7 @@ CFrequencyReadout::CFrequencyReadout(QWidget* parent) : QFrame(parent) {
 void CFrequencyReadout::SetText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
+    m_digits.reset();
     setAccessibleDescription(text);
     const QByteArray latin = text.toLatin1();
     const auto frequency =
@@ -104,16 +106,29 @@ void CFrequencyReadout::RequestFrequency(std::uint32_t hertz) {
 }
 
 CFrequencyReadout::DigitGeometry CFrequencyReadout::Digits() const {
+    // Kept until the text, the font or the frame's place or size change:
+    // every repaint measures it, so a wheel notch or a click finds its digit
+    // without laying the text out again.
+    if (!m_digits) m_digits = MeasureDigits();
+    return *m_digits;
+}
+
+CFrequencyReadout::DigitGeometry CFrequencyReadout::MeasureDigits() const {
     DigitGeometry geometry;
     if (!m_frequency) return geometry;
-    // Cells as drawText lays the text out: each digit from the advance of
-    // the text before it to the advance of the text up to its end.
-    const QFontMetrics metrics(TextFont());
+    // Cells as drawText lays the text out, from one layout of the whole
+    // line: each digit from its own left edge to the next character's.
+    const QFont font = TextFont();
+    const QFontMetrics metrics(font);
+    QTextLayout layout(m_text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
     const QPoint origin = kTextOrigin - pos();
     for (std::size_t i = 0; i < kReadoutDigits.size(); ++i) {
         const auto column = static_cast<int>(kReadoutDigits[i].column);
-        const int left = metrics.horizontalAdvance(m_text.left(column));
-        const int right = metrics.horizontalAdvance(m_text.left(column + 1));
+        const int left = qRound(line.cursorToX(column));
+        const int right = qRound(line.cursorToX(column + 1));
         geometry.cells[i] = QRect(origin.x() + left, origin.y(), right - left, metrics.height());
     }
     // Digits stand as high as capitals: the middle of what the eye sees.
@@ -267,7 +282,18 @@ QFont CFrequencyReadout::ReadoutFont() const {
 
 void CFrequencyReadout::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) m_readoutFont.reset();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) m_digits.reset();
     QFrame::changeEvent(event);
+}
+
+void CFrequencyReadout::moveEvent(QMoveEvent* event) {
+    m_digits.reset();  // the text's place is fixed in the dialog, not in the frame
+    QFrame::moveEvent(event);
+}
+
+void CFrequencyReadout::resizeEvent(QResizeEvent* event) {
+    m_digits.reset();  // a narrower frame condenses the text
+    QFrame::resizeEvent(event);
 }
 
 QFont CFrequencyReadout::TextFont() const {
@@ -314,7 +340,7 @@ void CFrequencyReadout::paintEvent(QPaintEvent* /*event*/) {
     // and nothing more.
     const bool hovered = m_hover.digit >= 0 && m_frequency;
     const bool cursor = hasFocus() && m_frequency;
-    const DigitGeometry digits = hovered || cursor ? Digits() : DigitGeometry{};
+    const DigitGeometry digits = Digits();
     if (hovered) {
         const QRect digit = digits.cells[static_cast<std::size_t>(m_hover.digit)];
         painter.fillRect(digit, QColor::fromRgba(kHoverColour));

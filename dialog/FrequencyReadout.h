@@ -82,6 +82,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -94,14 +96,16 @@ private:
         int digit = -1;  // -1: on no digit
         bool upper = false;
     };
+    DigitGeometry MeasureDigits() const;
     Hit HitTest(QPointF point) const;
     void Step(int digit, qint64 steps);
     void SetHover(Hit hover);
     void MoveCursor(int digit);
 
     QString m_text;
-    std::optional<std::uint32_t> m_frequency;    // what m_text shows
-    mutable std::optional<QFont> m_readoutFont;  // ReadoutFont() for the current font
+    std::optional<std::uint32_t> m_frequency;       // what m_text shows
+    mutable std::optional<QFont> m_readoutFont;     // ReadoutFont() for the current font
+    mutable std::optional<DigitGeometry> m_digits;  // Digits() for the current text and frame
     WheelNotches m_wheel;
     Hit m_hover;
     int m_cursor = 0;

@@ -2,7 +2,7 @@
 // moves the shown frequency by that digit's weight. The DDS frequency
 // follows (the other way on a subtracting band), held to the tuning limits
 // while a band is selected and to 12 MHz always, and goes out as for a
-// slider step: scan stopped, edit and slider updated, one frame.
+// slider step: scan stopped, frequency edit and slider updated, one frame.
 
 #include "dialog/ReadoutTuning.h"
 
@@ -10,6 +10,7 @@
 #include "dialog/ReadoutText.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/Template102.h"
+#include "res/resource.h"
 
 #include <QSlider>
 
@@ -64,9 +65,12 @@ void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
     if (frequency == m_nFrequency) return;  // at a limit already: nothing to send
 
     m_nFrequency = frequency;
+    // Only the frequency's own controls: the wheel leaves the focus where it
+    // is, and a whole load exchange would throw away what is being typed in
+    // another edit.
+    SetDlgItemText(IDC_FREQUENCY, QString::number(m_nFrequency));
     if (QSlider* slider = m_Slider.GetSafeSlider())
         m_Slider.SetPos(SliderPositionFor(m_nFrequency, m_nSliderBase, m_nStep, *slider));
-    UpdateData(FALSE);
     ShowFrequency();
     SendFrequency();
 }

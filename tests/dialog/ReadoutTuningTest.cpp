@@ -383,6 +383,18 @@ TEST_F(ReadoutTuningTest, StepStopsARunningScanEvenWhereNothingChanges) {
     EXPECT_TRUE(NothingMoreSent());
 }
 
+// The wheel leaves the focus in the edit being typed into; a step must not
+// put the field's old value back over what is typed there.
+TEST_F(ReadoutTuningTest, StepKeepsWhatIsBeingTypedInAnotherEdit) {
+    OpenDialog();
+    TypeInto(IDC_CORR_C, QStringLiteral("7100000"));
+    Wheel(Cell(k1kHz).center(), 120);
+    EXPECT_EQ(TakeBytes(4), FrequencyFrame(kStartFrequency + 1000));
+    EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), QString::number(kStartFrequency + 1000));
+    EXPECT_EQ(Edit(IDC_CORR_C)->text(), QStringLiteral("7100000"));
+    EXPECT_TRUE(Edit(IDC_CORR_C)->hasFocus());
+}
+
 TEST_F(ReadoutTuningTest, SliderFollowsOnItsScaleAndGoesOnFromThere) {
     OpenDialog();
     // 25 kHz from 0 Hz: 5 100 000 is position 204.
