@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,7 +22,14 @@ constexpr QRgb kHoverColour = qRgba(0, 3, 193, 24);      // the digit under the 
 constexpr QRgb kHoverHalfColour = qRgba(0, 3, 193, 40);  // and the half a click would step, over it
 constexpr int kCursorGap = 2;                            // between the baseline and the cursor bar
 constexpr int kCursorThickness = 3;
-constexpr std::uint32_t kLargestShown = 99999999;  // eight digits
+
+// The keys that step the digit under the cursor, and by how many steps.
+constexpr std::pair<int, int> kStepKeys[] = {
+    {Qt::Key_Up, 1},
+    {Qt::Key_Down, -1},
+    {Qt::Key_PageUp, 10},
+    {Qt::Key_PageDown, -10},
+};
 
 // What a screen reader hears and sets: the shown frequency as a value.
 class ReadoutAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -45,9 +53,10 @@ public:
     void setCurrentValue(const QVariant& value) override {
         bool ok = false;
         const qulonglong hertz = value.toULongLong(&ok);
-        if (ok && hertz <= kLargestShown) Readout()->RequestFrequency(static_cast<std::uint32_t>(hertz));
+        if (ok && hertz <= kLargestShownFrequency)
+            Readout()->RequestFrequency(static_cast<std::uint32_t>(hertz));
     }
-    QVariant maximumValue() const override { return kLargestShown; }
+    QVariant maximumValue() const override { return kLargestShownFrequency; }
     QVariant minimumValue() const override { return 0u; }
     QVariant minimumStepSize() const override { return 1u; }
 
@@ -210,20 +219,13 @@ void CFrequencyReadout::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_End:
             MoveCursor(kReadoutDigitCount - 1);
             return;
-        case Qt::Key_Up:
-            Step(m_cursor, 1);
-            return;
-        case Qt::Key_Down:
-            Step(m_cursor, -1);
-            return;
-        case Qt::Key_PageUp:
-            Step(m_cursor, 10);
-            return;
-        case Qt::Key_PageDown:
-            Step(m_cursor, -10);
-            return;
         default:
             break;
+    }
+    for (const auto& [key, steps] : kStepKeys) {
+        if (event->key() != key) continue;
+        Step(m_cursor, steps);
+        return;
     }
     const QString typed = event->text();
     if (typed.size() != 1 || typed[0] < QLatin1Char('0') || typed[0] > QLatin1Char('9')) {

@@ -26,6 +26,8 @@ inline constexpr std::array<ReadoutDigit, 8> kReadoutDigits = {{
     {12, 1},
 }};
 inline constexpr int kReadoutDigitCount = static_cast<int>(kReadoutDigits.size());
+// The largest frequency the eight digits hold.
+inline constexpr std::uint32_t kLargestShownFrequency = 99999999;
 
 // The frequency a read-out text shows, when the text is the plain form that
 // FormatReadout gives for 0 .. 99 999 999; nothing for the short forms of a

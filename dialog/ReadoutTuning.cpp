@@ -7,6 +7,7 @@
 #include "dialog/ReadoutTuning.h"
 
 #include "dialog/FrequencyReadout.h"
+#include "dialog/ReadoutDigits.h"
 #include "dialog/ReadoutText.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/Template102.h"
@@ -30,11 +31,6 @@ std::uint32_t DdsFrequencyFor(std::int64_t shown, std::uint32_t correction, bool
 
 namespace {
 
-// The largest frequency the eight digits show. Beyond it the read-out shows
-// a wrapped or negative value, and a step from there would be no step of
-// what the user sees.
-constexpr std::uint32_t kLargestShown = 99999999;
-
 // The thumb position nearest to a frequency on the slider's scale
 // (position x step + origin), held to the slider's ends.
 int SliderPositionFor(UINT frequency, int origin, int step, const QSlider& slider) {
@@ -53,7 +49,9 @@ void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
     const UINT correction = band ? this->*band->corr : 0;
     const bool subtract = band && this->*band->sub != 0;
     const std::uint32_t shown = ShownFrequency(m_nFrequency, correction, subtract);
-    if (shown > kLargestShown) return;  // an odd read-out takes no input
+    // Beyond eight digits the read-out shows a wrapped or negative value: a
+    // step from there would be no step of what the user sees.
+    if (shown > kLargestShownFrequency) return;
 
     if (m_bScanSelection) StopScanning();
 
