@@ -1,8 +1,19 @@
 # Front door. `make run` builds and starts the program; `make test` builds
 # and runs every test. Both install the Debian packages they need first.
 
-BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev
-TEST_PACKAGES  := $(BUILD_PACKAGES) libgtest-dev googletest libbenchmark-dev
+# The package of the dialog's face, named once, in CMakeLists.txt. The tests'
+# font sets (tests/CMakeLists.txt) take DejaVu as the face of a system
+# without it, and fonts-liberation as an older release of that face.
+FONT_PACKAGE := $(shell sed -n 's/^set[(]VFO_FONT_PACKAGE \([^ ]*\)[)]$$/\1/p' CMakeLists.txt)
+$(if $(FONT_PACKAGE),,$(error CMakeLists.txt names no VFO_FONT_PACKAGE))
+
+# qt6-svg-dev and help2man: the build draws the icons from their SVG and
+# makes the man pages from --help. The package needs dpkg-shlibdeps and file.
+BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
+                  $(FONT_PACKAGE) qt6-svg-dev help2man
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
+TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
+                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
@@ -13,9 +24,10 @@ TESTING := build/test
 SANITIZED := build/sanitize
 BENCH   := build/bench
 FUZZ    := build/fuzz
+PACKAGE := build/package
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps install clean
+.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps package-deps install package clean
 
 all: build
 
@@ -30,6 +42,9 @@ tidy-deps:
 
 fuzz-deps:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
+
+package-deps:
+	@tools/ensure-packages $(PACKAGE_PACKAGES)
 
 build: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF
@@ -59,7 +74,7 @@ test-sanitize: test-deps
 
 # clang-tidy with the checks in .clang-tidy over every source of ours; any
 # finding fails. It reads the test tree's compile commands.
-TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|link|res|sim|tests|bench|fuzz)/.*\.cpp$$
+TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|link|remote|res|sim|tests|bench|fuzz)/.*\.cpp$$
 tidy: tidy-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
 	cmake --build $(TESTING) -j $(JOBS)
@@ -80,6 +95,16 @@ fuzz: fuzz-deps
 
 install: build
 	cmake --install $(RELEASE) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The Debian package, built as a distribution builds: Debian's compiler and
+# linker flags with every hardening option. The .deb lands in $(PACKAGE)/package.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: package-deps
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF \
+	  "-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE) -j $(JOBS)
+	cd $(PACKAGE) && cpack
 
 clean:
 	rm -rf build

@@ -1,9 +1,16 @@
 // The program: one application object, constructed before main runs.
 
+#include "app/CommandLine.h"
 #include "app/VfoControlApp.h"
+#include "res/Version.h"
+
+#include <QGuiApplication>
 
 CVfoControlApp theApp;
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = HandleCommandLine(argc, argv)) return *status;
+    // Wayland desktops find the window's menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kVfoAppId));
     return AfxWinMain(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "framework/Dialog.h"
 
+#include "framework/AccessibleRadio.h"
 #include "framework/FontFaces.h"
 #include "framework/NumberText.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -24,7 +26,8 @@ namespace {
 
 // An automatic radio button as Windows has it: a click checks it and clears
 // the other radios of its group; a click on a checked radio leaves it checked.
-// Checking it from code touches no other radio.
+// Checking it from code touches no other radio. Accessibility clients still
+// see a radio button (AccessibleRadio.h).
 class CRadioButton : public QRadioButton {
 public:
     CRadioButton(const QString& text, std::vector<QAbstractButton*>* group)
@@ -67,32 +70,71 @@ QFont DialogFont(const DlgTemplate& t) {
     const QStringList present = InstalledFaces(wanted);
     QFont font;
     font.setFamilies(present.isEmpty() ? wanted : present);
+    // Where none is installed, a sans-serif face stands in, whatever the
+    // font configuration says about unknown families.
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(t.fontPointSize);
     return font;
 }
 
-// A caption keeps readable where this machine's font runs a little wider or
-// taller than the template's: laid out for one line, a label, check box or
-// radio button keeps to one line and reaches past its rectangle's right end
-// rather than wrapping its text out of sight or cutting it off; a label laid
-// out for several lines reaches down as far as its lines need.
-void FitCaption(QWidget* w) {
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        if (label->text().isEmpty()) return;
-        const QFontMetrics fm(label->font());
-        if (label->height() >= 2 * fm.height()) {
-            const int needed = label->heightForWidth(label->width());
-            if (needed > label->height()) label->resize(label->width(), needed);
-            return;
-        }
-        label->setWordWrap(false);
-        const int needed = fm.horizontalAdvance(label->text());
-        if (needed > label->width()) label->resize(needed, label->height());
-    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
-        if (static_cast<QAbstractButton*>(w)->text().isEmpty()) return;
-        const int needed = w->sizeHint().width();
-        if (needed > w->width()) w->resize(needed, w->height());
+// The font's height is 8 dialog units: a label at least twice that high was
+// laid out for several lines.
+constexpr int kLineHeight = 8;
+// Dialog units a caption keeps clear of the frame of the group box around it.
+constexpr int kGroupBoxInset = 2;
+
+// A label laid out for several lines: it wraps, and reaches down as far as
+// its lines need in this font.
+bool IsMultiLineLabel(const DlgItem& item) {
+    return item.kind == DlgKind::Static && item.cy >= 2 * kLineHeight;
+}
+
+// What a caption needs across in its font, in pixels (0: nothing to fit), and
+// whether it may reach past its rectangle's right end into free room: a
+// one-line label, check box or radio button may; a push button or group box
+// keeps its size.
+struct CaptionFit {
+    int width = 0;
+    bool mayGrow = false;
+};
+
+CaptionFit MeasureCaption(const DlgItem& item, const QWidget* w) {
+    if (!item.caption || !*item.caption) return {};
+    const QFontMetrics fm(w->font());
+    const int text = fm.horizontalAdvance(QString::fromLatin1(item.caption));
+    switch (item.kind) {
+        case DlgKind::Static:
+            if (IsMultiLineLabel(item)) return {};
+            return {text, true};
+        case DlgKind::CheckBox:
+        case DlgKind::Radio:
+            return {w->sizeHint().width(), true};
+        case DlgKind::PushButton:
+        case DlgKind::PushLikeCheck:
+        case DlgKind::GroupBox:
+            return {text + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w), false};
+        default:
+            return {};
     }
+}
+
+// The right end, in dialog units, up to which the caption of item i may run:
+// the nearest control beside it, the frame of the group box around it or the
+// dialog's edge, and never short of its own rectangle.
+int RoomEnd(const DlgTemplate& t, std::size_t i) {
+    const DlgItem& a = t.items[i];
+    int end = t.cx;
+    for (std::size_t j = 0; j < t.count; ++j) {
+        const DlgItem& b = t.items[j];
+        if (j == i) continue;
+        if (b.kind == DlgKind::GroupBox) {
+            const bool around = b.x <= a.x && a.x < b.x + b.cx && b.y <= a.y && a.y + a.cy <= b.y + b.cy;
+            if (around) end = std::min(end, b.x + b.cx - kGroupBoxInset);
+        } else if (b.x > a.x && b.y < a.y + a.cy && a.y < b.y + b.cy) {
+            end = std::min(end, b.x);
+        }
+    }
+    return std::max(end, a.x + a.cx);
 }
 
 }  // namespace
@@ -102,6 +144,7 @@ void FitCaption(QWidget* w) {
 
 CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd)
     : QDialog(pParentWnd), m_template(dlgTemplate) {
+    InstallAccessibleRadioButtons();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(m_template.title));
@@ -117,9 +160,11 @@ CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd)
 CDialog::~CDialog() = default;
 
 QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
+    // Corners, not sizes, are rounded: controls that meet in the template
+    // meet on screen and never overlap by a rounding.
     const auto mapX = [this](int v) { return (v * m_baseUnits.width() + 2) / 4; };
     const auto mapY = [this](int v) { return (v * m_baseUnits.height() + 4) / 8; };
-    return QRect(mapX(x), mapY(y), mapX(cx), mapY(cy));
+    return QRect(QPoint(mapX(x), mapY(y)), QPoint(mapX(x + cx) - 1, mapY(y + cy) - 1));
 }
 
 QWidget* CDialog::CreateControl(const DlgItem& item) {
@@ -185,15 +230,14 @@ QWidget* CDialog::CreateControl(const DlgItem& item) {
 void CDialog::BuildControls() {
     if (m_bBuilt) return;
     m_bBuilt = true;
-    setFixedSize(MapDialogRect(0, 0, m_template.cx, m_template.cy).size());
 
+    std::vector<QWidget*> widgets;
     QWidget* previousTabStop = nullptr;
     for (std::size_t i = 0; i < m_template.count; ++i) {
         const DlgItem& item = m_template.items[i];
         QWidget* w = CreateControl(item);
         if (w->parentWidget() != this) w->setParent(this);
-        w->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
-        FitCaption(w);
+        widgets.push_back(w);
         w->setAccessibleName(
             QString::fromLatin1(item.description ? item.description : (item.caption ? item.caption : "")));
         const int id = item.id;
@@ -222,6 +266,51 @@ void CDialog::BuildControls() {
         }
         w->show();
     }
+    LayOutControls(widgets);
+}
+
+void CDialog::LayOutControls(const std::vector<QWidget*>& widgets) {
+    struct Caption {
+        std::size_t item;
+        int width;
+        int roomEnd;  // dialog units
+    };
+    std::vector<Caption> captions;
+    for (std::size_t i = 0; i < m_template.count; ++i) {
+        const DlgItem& item = m_template.items[i];
+        const CaptionFit fit = MeasureCaption(item, widgets[i]);
+        if (fit.width > 0)
+            captions.push_back({i, fit.width, fit.mayGrow ? RoomEnd(m_template, i) : item.x + item.cx});
+    }
+    // Where a caption runs wider in this font than its room allows, the
+    // horizontal base unit grows until every caption fits: the dialog widens
+    // evenly rather than any text being cut or running into its neighbour.
+    // Bounded, for a caption the template leaves no room at all.
+    const auto allFit = [this, &captions] {
+        return std::all_of(captions.begin(), captions.end(), [this](const Caption& c) {
+            const DlgItem& item = m_template.items[c.item];
+            return MapDialogRect(item.x, 0, c.roomEnd - item.x, 0).width() >= c.width;
+        });
+    };
+    for (const int limit = 4 * m_baseUnits.width(); !allFit() && m_baseUnits.width() < limit;)
+        m_baseUnits.rwidth()++;
+
+    setFixedSize(MapDialogRect(0, 0, m_template.cx, m_template.cy).size());
+    for (std::size_t i = 0; i < m_template.count; ++i) {
+        const DlgItem& item = m_template.items[i];
+        widgets[i]->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
+    }
+    for (const Caption& c : captions) {
+        QWidget* w = widgets[c.item];
+        if (auto* label = qobject_cast<QLabel*>(w)) label->setWordWrap(false);  // one line, as laid out
+        if (c.width > w->width()) w->resize(c.width, w->height());
+    }
+    for (std::size_t i = 0; i < m_template.count; ++i) {
+        auto* label = qobject_cast<QLabel*>(widgets[i]);
+        if (!label || !IsMultiLineLabel(m_template.items[i])) continue;
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height()) label->resize(label->width(), needed);
+    }
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -239,11 +328,33 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDialog::SendNotify(int nID, Notify code) {
-    if (m_bEnded) return;
-    if (OnNotify(nID, code)) return;
-    if (code != Notify::Clicked) return;
-    if (nID == IDOK) OnOK();
-    if (nID == IDCANCEL) OnCancel();
+    if (m_bEnded || m_nExchanging > 0) return;
+    ++m_nNotifying;
+    if (!OnNotify(nID, code) && code == Notify::Clicked) {
+        if (nID == IDOK) OnOK();
+        if (nID == IDCANCEL) OnCancel();
+    }
+    // The event behind the notification is not over yet: a click into another
+    // edit goes on to focus that edit, and an edit's own focus loss ends by
+    // clearing its selection and hiding its caret. The refused edit takes
+    // the focus once all of that is done.
+    if (--m_nNotifying == 0 && m_pRefusedEdit)
+        QMetaObject::invokeMethod(this, &CDialog::FocusRefusedEditNow, Qt::QueuedConnection);
+}
+
+void CDialog::FocusRefusedEdit(QLineEdit* edit) {
+    m_pRefusedEdit = edit;
+    if (m_nNotifying == 0) FocusRefusedEditNow();
+}
+
+void CDialog::FocusRefusedEditNow() {
+    QLineEdit* edit = m_pRefusedEdit;
+    m_pRefusedEdit = nullptr;
+    if (!edit || m_bEnded) return;
+    ++m_nExchanging;  // still the exchange's move: the edit it leaves notifies nothing
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    --m_nExchanging;
 }
 
 void CDialog::Initialize() {
@@ -298,7 +409,9 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     CDataExchange dx(this, bSaveAndValidate);
+    ++m_nExchanging;
     DoDataExchange(&dx);
+    --m_nExchanging;
     return dx.Failed() ? FALSE : TRUE;
 }
 
@@ -437,10 +550,7 @@ QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
 
 void CDataExchange::Fail() {
     m_bFailed = true;
-    if (m_bSaveAndValidate && m_pLastEdit) {
-        m_pLastEdit->setFocus(Qt::OtherFocusReason);
-        m_pLastEdit->selectAll();
-    }
+    if (m_bSaveAndValidate && m_pLastEdit) m_pDlgWnd->FocusRefusedEdit(m_pLastEdit);
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {

@@ -12,6 +12,7 @@
 #include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -98,11 +99,14 @@ public:
     void SetIcon(const QIcon& icon, BOOL bBigIcon);
 
     // Dialog units to pixels, through the dialog font's average character
-    // width (x: width / 4) and height (y: height / 8).
+    // width (x: width / 4) and height (y: height / 8). Once the controls are
+    // built, the width is what the captions need where that is more.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
     QSize BaseUnits() const { return m_baseUnits; }
 
-    // Delivers a notification as if control nID had sent it.
+    // Delivers a notification as if control nID had sent it. Nothing is
+    // delivered while a data exchange runs: the focus moves it makes are not
+    // the user's.
     void SendNotify(int nID, Notify code);
 
 protected:
@@ -128,7 +132,15 @@ protected:
 
 private:
     void BuildControls();
+    // Places the controls built for the template items, in template order,
+    // so that every caption fits and no two neighbours overlap.
+    void LayOutControls(const std::vector<QWidget*>& widgets);
     void Initialize();
+    // A save exchange refused the text of edit: it takes the focus with all
+    // its text selected, at once, or when the notification that ran the
+    // exchange is over.
+    void FocusRefusedEdit(QLineEdit* edit);
+    void FocusRefusedEditNow();
 
     const DlgTemplate& m_template;
     QSize m_baseUnits;
@@ -139,6 +151,9 @@ private:
     bool m_bBuilt = false;
     bool m_bEnded = false;
     int m_nResult = 0;
+    int m_nExchanging = 0;  // data exchanges under way, and their focus moves
+    int m_nNotifying = 0;   // notifications being handled, nested ones included
+    QPointer<QLineEdit> m_pRefusedEdit;
 
     friend class CDataExchange;
 };

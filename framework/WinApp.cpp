@@ -1,6 +1,7 @@
 #include "framework/WinApp.h"
 
 #include "framework/CaretBlink.h"
+#include "framework/NoDisplay.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -74,12 +75,14 @@ BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int 
 }
 
 int AfxWinMain(int argc, char* argv[]) {
+    const QString exeName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    CNoDisplayGuard noDisplay(exeName);  // one line and status 1 where Qt would abort
     QApplication app(argc, argv);
+    noDisplay.Started();
     StopCaretBlinkWhenIdle(kCaretBlinkTimeoutMs);
     CWinApp* pApp = AfxGetApp();
     if (!pApp) return 1;
-    if (pApp->m_pszAppName.isEmpty())
-        pApp->m_pszAppName = QFileInfo(QString::fromLocal8Bit(argv[0])).completeBaseName();
+    if (pApp->m_pszAppName.isEmpty()) pApp->m_pszAppName = exeName;
     QCoreApplication::setApplicationName(pApp->m_pszAppName);
     pApp->InitInstance();
     pApp->FlushProfile();

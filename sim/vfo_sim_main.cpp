@@ -1,6 +1,7 @@
 // vfo-sim: a simulated DDS-VFO on a pseudo-terminal, to try the control
 // program without hardware. Prints one line per frame it receives.
 
+#include "res/Version.h"
 #include "sim/DescribeFrame.h"
 #include "sim/PtyVfo.h"
 #include "sim/VfoModel.h"
@@ -44,6 +45,7 @@ constexpr const char* kUsage =
     "  --garbage     answer a memory read with 64 bytes that are not the image\n"
     "  --quiet       print only the device line, not every command\n"
     "  --help        show this text\n"
+    "  --version     show the version\n"
     "\n"
     "Without --image the VFO starts unprogrammed: every correction 0 and set\n"
     "to add, minimum 10000 Hz, maximum 10000000 Hz, PTT high, clock trim 128.\n"
@@ -93,6 +95,9 @@ Options Parse(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (arg == "--version") {
+            std::printf("vfo-sim %s\n", kVfoVersion);
             std::exit(0);
         } else if (arg == "--link") {
             options.link = value();

@@ -6,15 +6,12 @@
 #include "res/Template102.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
+#include <QFontInfo>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSettings>
 #include <QSlider>
 #include <QTest>
@@ -217,31 +214,16 @@ TEST_F(DialogStart, EveryControlIsFoundByItsIdAndHasASpokenName) {
     }
 }
 
-// Every caption fits its control with the font this machine gives the
-// dialog, and no two controls overlap unless one frames the other.
+// Every caption fits its control in the face the dialog gets, and no two
+// controls overlap. CTest runs this in the designed face and again on a
+// system with DejaVu Sans only.
 TEST_F(DialogStart, LayoutKeepsEveryCaptionReadable) {
     OpenDialog(1);
-    std::vector<QWidget*> controls;
-    for (QWidget* w : dlg->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (qobject_cast<QGroupBox*>(w) || (qobject_cast<QFrame*>(w) && !qobject_cast<QLabel*>(w))) continue;
-        controls.push_back(w);
-        EXPECT_TRUE(dlg->rect().contains(w->geometry())) << w->objectName().toStdString();
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
-            EXPECT_LE(label->heightForWidth(label->width()), label->height() + 2)
-                << label->text().toStdString();
-        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
-                << button->text().toStdString();
-        } else if (auto* box = qobject_cast<QAbstractButton*>(w); box && !box->text().isEmpty()) {
-            EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
-        }
+    // A layout proves nothing about a face the dialog never got.
+    if (const QByteArray face = qgetenv("VFO_TEST_FACE"); !face.isEmpty()) {
+        EXPECT_EQ(QFontInfo(dlg->font()).family().toStdString(), face.toStdString());
     }
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        for (std::size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                << controls[i]->objectName().toStdString() << " '"
-                << dlg->GetDlgItemText(controls[i]->objectName().toInt()).toStdString() << "' overlaps "
-                << controls[j]->objectName().toStdString();
+    EXPECT_EQ(LayoutFaults(*dlg).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(DialogStart, ScreenshotOfTheDialog) {

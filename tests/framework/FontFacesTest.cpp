@@ -1,10 +1,11 @@
 // The dialog's face list: only installed families, and one family installed
-// from several files named as one definite variant, never left to chance.
+// from several files named as the variant fontconfig prefers, never left to
+// the order Qt happened to list them in.
 
 #include "framework/FontFaces.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -31,27 +32,22 @@ TEST(FontFaces, KeepsTheOrderOfTheInstalledAndDropsTheRest) {
     EXPECT_TRUE(InstalledFaces({missing}).isEmpty());
 }
 
-TEST(FontFaces, AFamilyFromSeveralFilesIsNamedAsOneOfItsVariants) {
-    int tried = 0;
-    for (const QString& listed : QFontDatabase::families()) {
-        if (!listed.contains(QLatin1String(" ["))) continue;
-        const QString family = FamilyOf(listed);
-        const QStringList faces = InstalledFaces({family});
-        ASSERT_EQ(faces.size(), 1) << family.toStdString();
-        const QString& face = faces.front();
 #ifdef VFO_HAVE_FONTCONFIG
-        // The variant fontconfig prefers, not whichever Qt happened to list first.
-        EXPECT_TRUE(QFontDatabase::families().contains(face))
-            << family.toStdString() << " became " << face.toStdString();
-#else
-        EXPECT_TRUE(face == family || QFontDatabase::families().contains(face))
-            << family.toStdString() << " became " << face.toStdString();
-#endif
-        // Whatever is named, Qt finds that family for it.
-        EXPECT_EQ(FamilyOf(QFontInfo(QFont(face)).family()).toStdString(), family.toStdString());
-        ++tried;
-    }
-    if (tried == 0) GTEST_SKIP() << "no family on this machine comes from several foundries";
+// The tests' font set holds Liberation Sans 2.1 (foundry 1ASC) and, under the
+// foundry "older", 1.07, which lacks the Vietnamese letters among others.
+TEST(FontFaces, AFamilyFromTwoFoundriesIsNamedAsTheReleaseFontconfigPrefers) {
+    const QString newer = QStringLiteral("Liberation Sans [1ASC]");
+    const QString older = QStringLiteral("Liberation Sans [older]");
+    const QStringList listed = QFontDatabase::families();
+    ASSERT_TRUE(listed.contains(newer) && listed.contains(older)) << listed.join(", ").toStdString();
+
+    const QStringList faces = InstalledFaces({QStringLiteral("Liberation Sans")});
+    ASSERT_EQ(faces, QStringList{newer}) << faces.join(", ").toStdString();
+    // The name leads Qt to the newer file, whatever order it listed them in.
+    const QChar oHorn(0x01A1);  // "ơ"
+    EXPECT_TRUE(QRawFont::fromFont(QFont(faces.front())).supportsCharacter(oHorn));
+    EXPECT_FALSE(QRawFont::fromFont(QFont(older)).supportsCharacter(oHorn));
 }
+#endif
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The vfo-sim program as a newcomer runs it: a real process, its printed
 // lines, its image file and its signals.
 
+#include "res/Version.h"
 #include "sim/VfoModel.h"
 #include "tests/sim/PtyTestSupport.h"
 
@@ -201,5 +202,12 @@ TEST(VfoSimProgram, HelpShowsHowToPointTheProgramAtIt) {
     ASSERT_TRUE(sim.Started());
     EXPECT_NE(sim.LineContaining("vfocontrol.conf"), "");
     EXPECT_NE(sim.LineContaining("COM1="), "");
+    EXPECT_EQ(sim.Wait(), 0);
+}
+
+TEST(VfoSimProgram, VersionIsTheBuildsOwn) {
+    SimProcess sim({"--version"});
+    ASSERT_TRUE(sim.Started());
+    EXPECT_EQ(sim.LineContaining("vfo-sim"), std::string("vfo-sim ") + kVfoVersion);
     EXPECT_EQ(sim.Wait(), 0);
 }

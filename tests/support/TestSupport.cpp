@@ -42,8 +42,16 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
 }
 
 QString TestOutputFolder() {
-    // CTest runs each test in its build folder: the files land beside it.
-    QString dir = QDir::currentPath() + QStringLiteral("/test-output");
+    // In the build tree, wherever the test is started from.
+    QString dir = QStringLiteral(VFO_TEST_OUTPUT_DIR);
     QDir().mkpath(dir);
     return dir;
+}
+
+QProcessEnvironment BareEnvironment() {
+    QProcessEnvironment environment;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (qEnvironmentVariableIsSet(name))
+            environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+    return environment;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Support shared by every test executable.
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,5 +44,10 @@ public:
 // Waits on events, never on a fixed sleep: the bound is generous for slow CI.
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 
-// Folder for files a test leaves for people to look at (screenshots).
+// Folder in the build tree for files a test leaves for people to look at
+// (screenshots).
 QString TestOutputFolder();
+
+// An environment for a child process with nothing in it but the sanitizer
+// settings of the sanitizer build: no display, no home, no locale.
+QProcessEnvironment BareEnvironment();

@@ -1,0 +1,4 @@
+# bench_rigctl: network rig control's round trips and its time to the wire,
+# against Hamlib's rigctld with the dummy rig run beside it.
+add_executable(bench_rigctl rigctl/bench_rigctl.cpp)
+target_link_libraries(bench_rigctl PRIVATE vfo_remote Qt6::SerialPort util)

@@ -1,0 +1,290 @@
+// Network rig control, timed on loopback against Hamlib's own rigctld with
+// its dummy rig (model 1), run beside it:
+//
+//   get round trip   `f\n` to its answer, ours against rigctld's
+//   set round trip   `F <hz>\n` to `RPRT 0`, ours against rigctld's `f`
+//   set to wire      `F <hz>\n` written to the frame's 4 bytes arriving at a
+//                    pty, against a plain 4-byte write on the same pty
+//
+// Our server runs on the main thread's event loop in front of a target that
+// writes each frame to the pty through QSerialPort, as the VFO link does; one
+// client thread does all the timing with blocking sockets. It prints figures
+// as `name: value` lines and never judges them.
+
+#include "link/VfoCommands.h"
+#include "remote/RigctlServer.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTcpServer>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRoundTrips = 2000;
+constexpr int kWarmUp = 100;
+constexpr int kWaitMs = 10000;  // bound of every single wait
+
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The transceiver on the DDS frequency (no band), each frame written to the
+// pty in one write, as the VFO link does.
+class PtyTarget : public RigTarget {
+public:
+    explicit PtyTarget(const QString& device) : m_port(device) {
+        m_open = m_port.open(QIODevice::ReadWrite) && m_port.setBaudRate(57600);
+    }
+    bool IsOpen() const { return m_open; }
+
+    std::uint32_t TransceiverFrequency() const override { return m_dds; }
+    TuneResult SetTransceiverFrequency(std::uint32_t hz) override {
+        if (hz > 12000000) return TuneResult::Unreachable;
+        const char frame[] = {char(kCmdSetFrequency), char(ByteOf(hz, 2)), char(ByteOf(hz, 1)),
+                              char(ByteOf(hz, 0))};
+        // Out to the port before the client hears RPRT 0.
+        if (m_port.write(frame, sizeof frame) != qint64{sizeof frame} || !m_port.flush())
+            return TuneResult::IoError;
+        m_dds = hz;
+        return TuneResult::Ok;
+    }
+    std::vector<FrequencyRange> TransceiverRanges() const override { return {{0, 12000000}}; }
+
+private:
+    QSerialPort m_port;
+    bool m_open = false;
+    std::uint32_t m_dds = 7074000;
+};
+
+// Blocking reads of at most kWaitMs; false on time-out, error or end.
+bool ReadSome(int fd, std::string& into) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, kWaitMs) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+int Connect(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Median of `request` to an answer ending in `ending`, on one connection.
+std::optional<double> RoundTrip(quint16 port, const std::function<std::string(int)>& request,
+                                const std::string& ending) {
+    const int fd = Connect(port);
+    if (fd < 0) return std::nullopt;
+    std::vector<double> times;
+    bool ok = true;
+    for (int i = 0; i < kWarmUp + kRoundTrips && ok; ++i) {
+        const auto start = Clock::now();
+        std::string answer;
+        ok = WriteAll(fd, request(i));
+        while (ok && (answer.size() < ending.size() ||
+                      answer.compare(answer.size() - ending.size(), ending.size(), ending) != 0))
+            ok = ReadSome(fd, answer);
+        if (i >= kWarmUp) times.push_back(Micros(Clock::now() - start));
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return Median(times);
+}
+
+std::string SetRequest(int i) {
+    return "F " + std::to_string(7074000 + 1000 * (i % 2)) + "\n";  // a change every time
+}
+
+struct SetTimes {
+    double toWire = 0;   // F written to the frame's 4 bytes at the pty
+    double toReply = 0;  // F written to its RPRT 0
+};
+
+// Medians of `F`, written on one connection, to its frame at the pty master
+// and to its answer.
+std::optional<SetTimes> Set(quint16 port, int master) {
+    const int fd = Connect(port);
+    if (fd < 0) return std::nullopt;
+    std::vector<double> toWire;
+    std::vector<double> toReply;
+    bool ok = true;
+    for (int i = 0; i < kWarmUp + kRoundTrips && ok; ++i) {
+        std::string frame;
+        std::string answer;
+        const auto start = Clock::now();
+        ok = WriteAll(fd, SetRequest(i));
+        std::optional<Clock::time_point> wire, reply;
+        while (ok && !(wire && reply)) {
+            pollfd p[2] = {{fd, POLLIN, 0}, {master, POLLIN, 0}};
+            ok = ::poll(p, 2, kWaitMs) > 0;
+            if (ok && (p[0].revents & POLLIN)) ok = ReadSome(fd, answer);
+            if (ok && (p[1].revents & POLLIN)) ok = ReadSome(master, frame);
+            const auto now = Clock::now();
+            if (!wire && frame.size() >= 4) wire = now;
+            if (!reply && answer.find('\n') != std::string::npos) reply = now;
+        }
+        ok = ok && frame.size() == 4 && answer == "RPRT 0\n";
+        if (ok && i >= kWarmUp) {
+            toWire.push_back(Micros(*wire - start));
+            toReply.push_back(Micros(*reply - start));
+        }
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return SetTimes{Median(toWire), Median(toReply)};
+}
+
+// Median of a plain 4-byte write on the pty to its arrival at the master.
+std::optional<double> PtyWrite(int slave, int master) {
+    std::vector<double> times;
+    bool ok = true;
+    for (int i = 0; i < kWarmUp + kRoundTrips && ok; ++i) {
+        const auto start = Clock::now();
+        std::string frame;
+        ok = WriteAll(slave, std::string("\x55\x6b\xf0\xd0", 4));
+        while (ok && frame.size() < 4)
+            ok = ReadSome(master, frame);
+        if (i >= kWarmUp) times.push_back(Micros(Clock::now() - start));
+    }
+    if (!ok) return std::nullopt;
+    return Median(times);
+}
+
+void Print(const char* name, std::optional<double> value, int decimals = 1) {
+    if (value) std::printf("%s: %.*f\n", name, decimals, *value);
+}
+
+std::optional<double> Ratio(std::optional<double> measured, std::optional<double> baseline) {
+    if (!measured || !baseline || *baseline <= 0) return std::nullopt;
+    return *measured / *baseline;
+}
+
+quint16 FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// rigctld takes connections a moment before it serves them: up once it answers.
+bool WaitForAnswer(quint16 port) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int fd = Connect(port);
+        std::string answer;
+        const bool answered = fd >= 0 && WriteAll(fd, "f\n") && ReadSome(fd, answer) && answer.back() == '\n';
+        if (fd >= 0) ::close(fd);
+        if (answered) return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+
+    int master = -1;
+    int slave = -1;
+    std::array<char, 256> name{};
+    termios raw{};
+    ::cfmakeraw(&raw);
+    if (::openpty(&master, &slave, name.data(), &raw, nullptr) != 0) {
+        std::perror("openpty");
+        return 1;
+    }
+    PtyTarget target{QString::fromLocal8Bit(name.data())};
+    if (!target.IsOpen()) {
+        std::fprintf(stderr, "bench_rigctl: cannot open the pty %s\n", name.data());
+        return 1;
+    }
+    RigctlServer server(target);
+    RigctlConfig config;
+    config.port = 0;
+    if (!server.Start(config)) {
+        std::fprintf(stderr, "bench_rigctl: %s\n", qPrintable(server.Status().error));
+        return 1;
+    }
+
+    QProcess rigctld;
+    const quint16 dummyPort = FreePort();
+    rigctld.start(QStringLiteral("rigctld"),
+                  {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                   QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(dummyPort)});
+    const bool haveRigctld = rigctld.waitForStarted(kWaitMs) && WaitForAnswer(dummyPort);
+    if (!haveRigctld) std::fprintf(stderr, "bench_rigctl: rigctld -m 1 did not start; no ratios\n");
+
+    std::optional<double> theirsGet, oursGet, ptyWrite;
+    std::optional<SetTimes> oursSet;
+    const auto get = [](int) { return std::string("f\n"); };
+    std::thread client([&] {
+        if (haveRigctld) theirsGet = RoundTrip(dummyPort, get, "\n");
+        oursGet = RoundTrip(server.Status().port, get, "\n");
+        oursSet = Set(server.Status().port, master);
+        ptyWrite = PtyWrite(slave, master);
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
+    client.join();
+    rigctld.kill();
+    rigctld.waitForFinished(kWaitMs);
+
+    if (haveRigctld && !theirsGet) std::fprintf(stderr, "bench_rigctl: rigctld's round trips failed\n");
+    if (!oursGet || !oursSet || !ptyWrite)
+        std::fprintf(stderr, "bench_rigctl: a measurement of ours failed\n");
+    std::printf("%d round trips each after %d to warm up, medians in microseconds\n", kRoundTrips, kWarmUp);
+    Print("rigctl_rigctld_get_us", theirsGet);
+    Print("rigctl_get_us", oursGet);
+    const auto toReply = oursSet ? std::optional(oursSet->toReply) : std::nullopt;
+    const auto toWire = oursSet ? std::optional(oursSet->toWire) : std::nullopt;
+    Print("rigctl_set_us", toReply);
+    Print("rigctl_pty_write_us", ptyWrite);
+    Print("rigctl_set_to_wire_us", toWire);
+    Print("rigctl_get_roundtrip_ratio", Ratio(oursGet, theirsGet), 2);
+    Print("rigctl_set_roundtrip_ratio", Ratio(toReply, theirsGet), 2);
+    if (toWire && ptyWrite) Print("rigctl_set_to_wire_added_us", *toWire - *ptyWrite);
+    ::close(slave);
+    ::close(master);
+    return oursGet && oursSet && ptyWrite ? 0 : 1;
+}

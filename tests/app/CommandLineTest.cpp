@@ -1,0 +1,145 @@
+// The program's command line as a terminal user meets it: the real
+// vfocontrol in a child process with a scrubbed environment (no display),
+// and the guard that turns Qt's abort without a display into one line.
+
+#include "framework/NoDisplay.h"
+#include "res/Version.h"
+#include "tests/support/TestSupport.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct Invocation {
+    QStringList args;
+    QStringList environment;  // NAME=value; nothing else is inherited
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+void PrintTo(const Invocation& run, std::ostream* os) {
+    *os << qPrintable(run.args.join(' ')) << " with {" << qPrintable(run.environment.join(' ')) << "}";
+}
+
+class ProgramRun : public testing::TestWithParam<Invocation> {};
+
+const QString kUnset =
+    QStringLiteral("vfocontrol: cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset\n");
+
+TEST_P(ProgramRun, PrintsAndExitsWithoutADisplay) {
+    const Invocation& run = GetParam();
+    QProcessEnvironment environment = BareEnvironment();
+    for (const QString& entry : run.environment)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), run.args);
+    ASSERT_TRUE(program.waitForFinished(60000)) << "still running: it did not notice the missing display";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "crashed or aborted";
+    EXPECT_EQ(program.exitCode(), run.exitCode);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()), run.err);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), run.out);
+}
+
+const QString kVersionLine = QStringLiteral("vfocontrol %1\n").arg(QLatin1String(kVfoVersion));
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ProgramRun,
+    testing::Values(
+        Invocation{{"--version"}, {}, 0, kVersionLine, ""}, Invocation{{"-v"}, {}, 0, kVersionLine, ""},
+        // Qt's own options pass: -reverse is not -r -e -v ...
+        Invocation{{"-reverse"}, {}, 1, "", kUnset}, Invocation{{}, {}, 1, "", kUnset},
+        Invocation{{},
+                   {"DISPLAY=:4242"},
+                   1,
+                   "",
+                   "vfocontrol: cannot open a display: DISPLAY \":4242\" is unreachable, WAYLAND_DISPLAY "
+                   "is unset\n"},
+        Invocation{{},
+                   {"QT_QPA_PLATFORM=xcb"},
+                   1,
+                   "",
+                   "vfocontrol: cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset (Qt platform "
+                   "\"xcb\" from QT_QPA_PLATFORM)\n"}));
+
+TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {
+    QProcess program;
+    program.setProcessEnvironment(BareEnvironment());
+    program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--help")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    for (const char* text :
+         {"DDS variable-frequency oscillator", "EEPROM", ".vfo files", "-h, --help", "-v, --version"})
+        EXPECT_TRUE(help.contains(QLatin1String(text))) << text << " missing from\n" << qPrintable(help);
+}
+
+TEST(NoDisplayLine, NamesWhatWasSetAndWhatWasNot) {
+    struct Case {
+        const char *display, *wayland, *platform, *line;
+    } const cases[] = {
+        {"", "", "", "p: cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset"},
+        {":1", "", "", "p: cannot open a display: DISPLAY \":1\" is unreachable, WAYLAND_DISPLAY is unset"},
+        {"", "wayland-0", "",
+         "p: cannot open a display: WAYLAND_DISPLAY \"wayland-0\" is unreachable, DISPLAY is unset"},
+        {":1", "wayland-0", "",
+         "p: cannot open a display: DISPLAY \":1\" and WAYLAND_DISPLAY \"wayland-0\" are unreachable"},
+        {"", "", "wayland",
+         "p: cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset (Qt platform \"wayland\" from "
+         "QT_QPA_PLATFORM)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoDisplayLine(QStringLiteral("p"), QString::fromLatin1(c.display),
+                                QString::fromLatin1(c.wayland), QString::fromLatin1(c.platform)),
+                  QString::fromLatin1(c.line));
+}
+
+QStringList g_caught;
+void Catch(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_caught << text;
+}
+
+TEST(NoDisplayGuard, HoldsBackWhatQtSaysUntilThePlatformIsUp) {
+    g_caught.clear();
+    const QtMessageHandler before = qInstallMessageHandler(&Catch);
+    {
+        CNoDisplayGuard guard(QStringLiteral("p"));
+        qWarning("first");
+        qInfo("second");
+        EXPECT_TRUE(g_caught.isEmpty()) << qPrintable(g_caught.join('|'));
+        guard.Started();
+        EXPECT_EQ(g_caught, QStringList({"first", "second"}));
+        qWarning("after");
+    }
+    qInstallMessageHandler(before);
+    EXPECT_EQ(g_caught, QStringList({"first", "second", "after"}));
+}
+
+TEST(NoDisplayGuardDeathTest, TurnsQtsFatalMessageIntoOneLineAndStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qputenv("DISPLAY", ":7");
+            qunsetenv("WAYLAND_DISPLAY");
+            qunsetenv("QT_QPA_PLATFORM");
+            CNoDisplayGuard guard(QStringLiteral("p"));
+            qWarning("could not connect to display :7");
+            qFatal("no Qt platform plugin could be initialized");
+        },
+        testing::ExitedWithCode(1),
+        // Only the one line: the warning before it stays held back.
+        testing::AllOf(
+            testing::EndsWith(
+                "p: cannot open a display: DISPLAY \":7\" is unreachable, WAYLAND_DISPLAY is unset\n"),
+            testing::Not(testing::HasSubstr("could not connect"))));
+}
+
+}  // namespace

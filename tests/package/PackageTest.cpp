@@ -1,0 +1,216 @@
+// The Debian package as a user gets it: unpacked into a scratch root, every
+// file where the package says, the programs there running, and the checks
+// Debian and the software centres make of it (lintian, desktop-file-validate,
+// appstreamcli). The package is built by the CTest fixture before these run.
+
+#include "res/Version.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAppId = QString::fromLatin1(kVfoAppId);
+const QString kVersion = QString::fromLatin1(kVfoVersion);
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program to its end, in the test's environment unless one is given.
+Result RunTool(const QString& program, const QStringList& args,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    Result result;
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) return result;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+// Lines of a tool's report that start with one of the given tags ("E:", "W:").
+QStringList Tagged(const QString& report, const QStringList& tags) {
+    QStringList found;
+    for (const QString& line : report.split(QLatin1Char('\n')))
+        for (const QString& tag : tags)
+            if (line.startsWith(tag)) found << line;
+    return found;
+}
+
+class Package : public testing::Test {
+protected:
+    void SetUp() override {
+        const QDir folder(QStringLiteral(VFO_PACKAGE_DIR));
+        const QStringList debs = folder.entryList({QStringLiteral("vfocontrol_%1_*.deb").arg(kVersion)});
+        ASSERT_EQ(debs.size(), 1) << "no single package of this version in " << qPrintable(folder.path());
+        m_deb = folder.filePath(debs.front());
+        ASSERT_TRUE(m_root.isValid());
+        const Result unpacked = RunTool(QStringLiteral("dpkg"), {QStringLiteral("-x"), m_deb, m_root.path()});
+        ASSERT_EQ(unpacked.exitCode, 0) << qPrintable(unpacked.err);
+    }
+
+    QString Installed(const QString& path) const { return m_root.path() + QLatin1Char('/') + path; }
+
+    // The files (not folders) the package lists, as "usr/bin/vfocontrol".
+    QSet<QString> ListedFiles() const {
+        const Result listing = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), m_deb});
+        EXPECT_EQ(listing.exitCode, 0) << qPrintable(listing.err);
+        QSet<QString> files;
+        for (const QString& line : listing.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1Char('d'))) continue;
+            files << line.section(QLatin1Char(' '), -1).mid(2);  // "./usr/..." -> "usr/..."
+        }
+        return files;
+    }
+
+    QString m_deb;
+    QTemporaryDir m_root;
+};
+
+TEST_F(Package, HoldsEveryFileWhereItSaysAndNothingElse) {
+    QSet<QString> expected = {
+        "usr/bin/vfocontrol",
+        "usr/bin/vfo-sim",
+        "usr/share/applications/" + kAppId + ".desktop",
+        "usr/share/metainfo/" + kAppId + ".metainfo.xml",
+        "usr/share/man/man1/vfocontrol.1.gz",
+        "usr/share/man/man1/vfo-sim.1.gz",
+        "usr/share/doc/vfocontrol/copyright",
+        "usr/share/doc/vfocontrol/changelog.gz",
+        "usr/share/icons/hicolor/scalable/apps/vfocontrol.svg",
+        "usr/share/pixmaps/vfocontrol.xpm",
+    };
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/vfocontrol.png").arg(size);
+    const QSet<QString> listed = ListedFiles();
+    EXPECT_EQ(listed - expected, QSet<QString>()) << "files the package should not hold";
+    EXPECT_EQ(expected - listed, QSet<QString>()) << "files the package lacks";
+    for (const QString& file : listed)
+        EXPECT_TRUE(QFileInfo(Installed(file)).isFile()) << qPrintable(file);
+}
+
+TEST_F(Package, IconsAreTheSizeTheirFolderSaysAndDrawn) {
+    int pngs = 0;
+    for (const QString& file : ListedFiles()) {
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^usr/share/icons/hicolor/(\\d+)x\\1/apps/.*\\.png$"))
+                .match(file);
+        if (!match.hasMatch()) continue;
+        ++pngs;
+        SCOPED_TRACE(qPrintable(file));
+        const QImage icon(Installed(file));
+        const int size = match.captured(1).toInt();
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        // A round dial: clear in the corners, solid in the middle.
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255);
+    }
+    EXPECT_GE(pngs, 1);
+}
+
+TEST_F(Package, ProgramsThereRunAndSayTheirVersion) {
+    for (const QString& program : {QStringLiteral("vfocontrol"), QStringLiteral("vfo-sim")}) {
+        // No display, nothing from the build tree.
+        const Result run =
+            RunTool(Installed("usr/bin/" + program), {QStringLiteral("--version")}, BareEnvironment());
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+        EXPECT_EQ(run.out, program + ' ' + kVersion + '\n');
+    }
+}
+
+TEST_F(Package, DesktopEntryAndMetadataValidate) {
+    const QString desktop = Installed("usr/share/applications/" + kAppId + ".desktop");
+    const Result entry = RunTool(QStringLiteral("desktop-file-validate"), {desktop});
+    EXPECT_EQ(entry.exitCode, 0);
+    EXPECT_EQ(entry.out + entry.err, QString());
+
+    const QString metainfo = Installed("usr/share/metainfo/" + kAppId + ".metainfo.xml");
+    // --no-net: the screenshot and home page are not fetched from the test.
+    const Result appstream = RunTool(QStringLiteral("appstreamcli"),
+                                     {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                                      QStringLiteral("--no-net"), QStringLiteral("--no-color"), metainfo});
+    EXPECT_EQ(appstream.exitCode, 0) << qPrintable(appstream.out);
+    EXPECT_EQ(Tagged(appstream.out, {"E:", "W:", "I:", "P:"}), QStringList()) << qPrintable(appstream.out);
+
+    QFile file(metainfo);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(xml.contains("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"));
+    EXPECT_TRUE(xml.contains("<release version=\"" + kVersion + "\" date=\"")) << qPrintable(xml);
+}
+
+TEST_F(Package, LintianFindsNoErrorOrWarning) {
+    const Result lintian = RunTool(QStringLiteral("lintian"), {m_deb});
+    EXPECT_EQ(Tagged(lintian.out, {"E:", "W:"}), QStringList()) << qPrintable(lintian.out);
+    EXPECT_EQ(lintian.exitCode, 0) << qPrintable(lintian.out + lintian.err);
+}
+
+TEST_F(Package, DependsOnTheLibrariesItLinksAndTheDialogsFont) {
+    const Result depends = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, "Depends"});
+    ASSERT_EQ(depends.exitCode, 0);
+    for (const char* package : {VFO_FONT_PACKAGE, "libqt6widgets6", "libqt6serialport6", "libc6"})
+        EXPECT_TRUE(depends.out.contains(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(package))))
+            << package << " missing from " << qPrintable(depends.out);
+}
+
+TEST_F(Package, ManPagesAreMadeFromEachProgramsHelp) {
+    for (const QString& program : {QStringLiteral("vfocontrol"), QStringLiteral("vfo-sim")}) {
+        SCOPED_TRACE(qPrintable(program));
+        const Result page =
+            RunTool(QStringLiteral("zcat"), {Installed("usr/share/man/man1/" + program + ".1.gz")});
+        ASSERT_EQ(page.exitCode, 0);
+        EXPECT_TRUE(page.out.contains(QStringLiteral("\"%1 %2\"").arg(program, kVersion)))
+            << "version in .TH";
+        const Result help = RunTool(Installed("usr/bin/" + program), {QStringLiteral("--help")});
+        const QRegularExpression longOption(QStringLiteral("--([a-z][a-z-]*)"));
+        int options = 0;
+        for (const QRegularExpressionMatch& option : longOption.globalMatch(help.out)) {
+            ++options;
+            EXPECT_TRUE(page.out.contains("\\-\\-" + option.captured(1))) << qPrintable(option.captured(0));
+        }
+        EXPECT_GE(options, 2) << qPrintable(help.out);
+    }
+}
+
+// The Windows icon, made beside the hicolor images: one PNG per size.
+TEST(WindowsIcon, HoldsEachSizeAsAPngImage) {
+    QFile file(QStringLiteral(VFO_ICON_ICO));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ico = file.readAll();
+    const auto word = [&](int at) { return quint16(quint8(ico[at]) | quint8(ico[at + 1]) << 8); };
+    const auto dword = [&](int at) { return quint32(word(at)) | quint32(word(at + 2)) << 16; };
+    ASSERT_GE(ico.size(), 6);
+    EXPECT_EQ(word(0), 0);
+    EXPECT_EQ(word(2), 1);  // an icon, not a cursor
+    const int count = word(4);
+    ASSERT_GE(ico.size(), 6 + 16 * count);
+    QList<int> sizes;
+    for (int i = 0; i < count; ++i) {
+        const int entry = 6 + 16 * i;
+        const int side = quint8(ico[entry]) == 0 ? 256 : quint8(ico[entry]);
+        EXPECT_EQ(ico[entry + 1], ico[entry]) << "square";
+        const quint32 length = dword(entry + 8);
+        const quint32 offset = dword(entry + 12);
+        ASSERT_LE(qint64(offset) + length, ico.size());
+        const QImage image = QImage::fromData(ico.mid(int(offset), int(length)), "PNG");
+        EXPECT_EQ(image.size(), QSize(side, side)) << "entry " << i;
+        sizes << side;
+    }
+    EXPECT_EQ(sizes, QList<int>({16, 24, 32, 48, 256}));
+}
+
+}  // namespace
