@@ -5,6 +5,7 @@
 
 #include "dialog/VfoLayouts.h"
 #include "framework/FileDialog.h"
+#include "framework/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,33 +27,39 @@ void ReportFileError(const QString& text, const QString& path, const QString& re
                   reason + QLatin1Char('\n') + outcome);
 }
 
+// Writes record to path; returns why it failed, or an empty string.
+QString Save(const QString& path, const VfoRecord& record) {
+    // Only a regular file is replaced: the rename below would put one in
+    // place of a FIFO or a device node.
+    if (QString reason = NotARegularFile(path); !reason.isEmpty()) return reason;
+    // QSaveFile writes beside the target and renames only a complete file, so
+    // a full disk or a locked folder never costs the user the file already
+    // there. The explicit flush matters: commit() in Qt 6.4 overlooks a short
+    // write of the buffered bytes and would rename a truncated file into place.
+    QSaveFile file(path);
+    // Qt's own text says best why the open or the rename failed.
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) != kRecordLength ||
+        !file.flush()) {
+        // A short write carries no useful system text.
+        return QStringLiteral("Not all of its %1 bytes could be written; the disk may be full.")
+            .arg(kRecordLength);
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
 }  // namespace
 
 void CVfoControlDlg::OnStoreToFile() {
-    UpdateData(TRUE);  // result ignored: the fields are stored as the exchange left them
+    // A refused value is not stored: the file would hold what the screen
+    // does not show. The exchange's message and focus say what to correct.
+    if (!UpdateData(TRUE)) return;
 
     CFileDialog dialog(FALSE, kDefaultExtension, kDefaultFileName, kFileDialogFlags, kFileFilter);
     if (dialog.DoModal() != IDOK) return;
     const QString path = dialog.GetPathName();
 
-    // QSaveFile writes beside the target and renames only a complete file, so
-    // a full disk or a locked folder never costs the user the file already
-    // there. The explicit flush matters: commit() in Qt 6.4 overlooks a short
-    // write of the buffered bytes and would rename a truncated file into place.
-    const VfoRecord record = WriteRecord(kDataFileLayout, *this);
-    QSaveFile file(path);
-    QString reason;
-    // Qt's own text says best why the open or the rename failed.
-    if (!file.open(QIODevice::WriteOnly)) {  // NOLINT(bugprone-branch-clone)
-        reason = file.errorString();
-    } else if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) != kRecordLength ||
-               !file.flush()) {
-        // A short write carries no useful system text.
-        reason = QStringLiteral("Not all of its %1 bytes could be written; the disk may be full.")
-                     .arg(kRecordLength);
-    } else if (!file.commit()) {
-        reason = file.errorString();
-    }
+    const QString reason = Save(path, WriteRecord(kDataFileLayout, *this));
     if (!reason.isEmpty()) {
         ReportFileError(QStringLiteral("Could not store the VFO data in %1."), path, reason,
                         QStringLiteral("A file already there is left as it was."));
@@ -67,8 +74,8 @@ void CVfoControlDlg::OnReadFromFile() {
         const QString cannotRead = QStringLiteral("Could not read the VFO data from %1.");
         const QString unchanged = QStringLiteral("No value was changed.");
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ReportFileError(cannotRead, path, file.errorString(), unchanged);
+        if (const QString reason = OpenRegularFileForReading(file); !reason.isEmpty()) {
+            ReportFileError(cannotRead, path, reason, unchanged);
             return;
         }
         // A longer file is read by its first 64 bytes.

@@ -25,12 +25,16 @@ inline constexpr BOOL FALSE = 0;
 #ifndef IDOK
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
 #endif
 inline constexpr int IDC_STATIC = -1;
 
 // Message box styles (the subset the program uses).
 inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_YESNO = 0x0004;  // answered IDYES or IDNO; No is the default
 inline constexpr UINT MB_ICONSTOP = 0x0010;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 
 // Check states of buttons.
@@ -38,9 +42,10 @@ inline constexpr UINT BST_UNCHECKED = 0;
 inline constexpr UINT BST_CHECKED = 1;
 inline constexpr UINT BST_INDETERMINATE = 2;
 
-// Shows a modal message box owned by the main window, captioned with the
-// application's name, with the icon of nType and one OK button. detail, when
-// given, is shown below the text: which device, which file, and why.
+// Shows a modal message box owned by the active modal window (else the main
+// window), captioned with the application's name, with the icon and the
+// buttons of nType (OK, or Yes and No). detail, when given, is shown below
+// the text: which device, which file, and why. Every text is plain text.
 int AfxMessageBox(const QString& text, UINT nType = MB_OK | MB_ICONEXCLAMATION, const QString& detail = {});
 
 // The one seam for message boxes: a handler installed here receives every

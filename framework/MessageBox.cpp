@@ -17,6 +17,8 @@ QMessageBox::Icon IconOf(UINT type) {
     switch (type & 0xF0u) {
         case MB_ICONSTOP:
             return QMessageBox::Critical;
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
         case MB_ICONEXCLAMATION:
             return QMessageBox::Warning;
         default:
@@ -43,10 +45,22 @@ int AfxMessageBox(const QString& text, UINT nType, const QString& detail) {
     if (Handler()) {
         result = Handler()(request);
     } else {
-        QMessageBox box(IconOf(nType), request.caption, text, QMessageBox::Ok, AfxGetMainWnd());
+        // Texts carry paths and reasons from outside (the settings, a typed
+        // name), so they are shown as plain text, never as markup: a rich
+        // text would load an <img> as soon as it is set and offer a link to
+        // open. QMessageBox has a plain format for its main text only (its
+        // informative text is taken as markup when it looks like some), so
+        // the detail goes below the text in the same label.
+        const bool yesNo = (nType & 0x0Fu) == MB_YESNO;
+        QWidget* owner =
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget() : AfxGetMainWnd();
+        QMessageBox box(IconOf(nType), request.caption, QString(),
+                        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+        if (yesNo) box.setDefaultButton(QMessageBox::No);
         box.setTextFormat(Qt::PlainText);
-        if (!detail.isEmpty()) box.setInformativeText(detail);
-        box.exec();
+        box.setText(detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail);
+        const int answer = box.exec();
+        if (yesNo) result = answer == QMessageBox::Yes ? IDYES : IDNO;
     }
     --g_openBoxes;
     return result;

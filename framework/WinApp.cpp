@@ -2,11 +2,14 @@
 
 #include "framework/CaretBlink.h"
 #include "framework/NoDisplay.h"
+#include "framework/UserSettings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
+#include <csignal>
 #include <limits>
 
 namespace {
@@ -20,10 +23,17 @@ QString ProfileKey(const char* section, const char* entry) {
 CWinApp::CWinApp(const char* pszAppName) {
     if (pszAppName) m_pszAppName = QString::fromLatin1(pszAppName);
     g_pApp = this;
+#ifdef SIGXFSZ
+    // A write beyond the process's file-size limit then fails with EFBIG and
+    // is reported like a full disk, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 CWinApp::~CWinApp() {
-    FlushProfile();
+    // AfxWinMain has flushed the store and told of a failure; past it there
+    // is no one left to tell.
+    m_profile.reset();
     if (g_pApp == this) g_pApp = nullptr;
 }
 
@@ -43,15 +53,41 @@ void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
 }
 
 QSettings& CWinApp::Profile() {
-    if (!m_profile) m_profile = std::make_unique<QSettings>();
+    if (!m_profile) {
+        m_profile = OpenUserSettings();
+        const QString refusal = UserSettingsRefusal();
+        if (!refusal.isEmpty() && !m_bRefusalTold) {
+            m_bRefusalTold = true;
+            AfxMessageBox(QStringLiteral("The settings in %1 cannot be used.")
+                              .arg(QDir::toNativeSeparators(UserSettingsFile())),
+                          MB_OK | MB_ICONEXCLAMATION,
+                          refusal + QStringLiteral(" The program starts with the default settings, and "
+                                                   "nothing of this run is stored there."));
+        }
+    }
     return *m_profile;
 }
 
 BOOL CWinApp::FlushProfile() {
     if (!m_profile) return TRUE;
     m_profile->sync();
-    const bool written = m_profile->status() == QSettings::NoError;
+    const QSettings::Status status = m_profile->status();
+    bool written = !m_bProfileChanged || status == QSettings::NoError;
+    if (!written && status == QSettings::FormatError) {
+        // The status keeps the first error: a file that was malformed when it
+        // was read says so however the write went. One that was written is
+        // well-formed now.
+        written = OpenUserSettings()->status() == QSettings::NoError;
+    }
+    if (!written) {
+        AfxMessageBox(
+            QStringLiteral("The settings could not be stored in %1.")
+                .arg(QDir::toNativeSeparators(m_profile->fileName())),
+            MB_OK | MB_ICONEXCLAMATION,
+            UserSettingsWriteFailure(*m_profile) + QStringLiteral("\nThe changes of this run are lost."));
+    }
     m_profile.reset();
+    m_bProfileChanged = false;
     return written ? TRUE : FALSE;
 }
 
@@ -70,7 +106,10 @@ BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int 
     const QString key = ProfileKey(pszSection, pszEntry);
     // A value the store already holds is not written again: a run that
     // changed nothing leaves the file alone instead of rewriting it.
-    if (settings.value(key).toString() != QString::number(nValue)) settings.setValue(key, nValue);
+    if (settings.value(key).toString() != QString::number(nValue)) {
+        settings.setValue(key, nValue);
+        m_bProfileChanged = true;
+    }
     return settings.status() == QSettings::NoError ? TRUE : FALSE;
 }
 

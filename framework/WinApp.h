@@ -30,12 +30,13 @@ public:
     // The stored 32-bit integer, or nDefault when the value is missing or is
     // not a 32-bit integer.
     UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
-    // Stores the value, creating keys as needed; a failure is not reported
-    // beyond the result. What is stored reaches the file with the next
-    // FlushProfile, which AfxWinMain does when InitInstance returns.
+    // Stores the value, creating keys as needed. What is stored reaches the
+    // file with the next FlushProfile, which AfxWinMain does when
+    // InitInstance returns.
     BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
     // Writes the stored values out and lets go of the store (the next
-    // profile call opens it again). FALSE when the store cannot be written.
+    // profile call opens it again). When the store cannot be written it says
+    // so in a message naming the file and why, and returns FALSE.
     BOOL FlushProfile();
 
     // Three-dimensional controls are what every current platform draws.
@@ -48,9 +49,12 @@ public:
 private:
     // One settings object for the run, so the store is read once and written
     // once: every QSettings that is destroyed with changes rewrites the whole
-    // file, locked and synced to disk.
+    // file, locked and synced to disk. Opening it tells, once, of a settings
+    // file that cannot be used.
     QSettings& Profile();
     std::unique_ptr<QSettings> m_profile;
+    bool m_bProfileChanged = false;  // something for the next flush to write
+    bool m_bRefusalTold = false;
 };
 
 // Runs the application: Qt start-up, application name from argv[0],

@@ -1,5 +1,7 @@
 #include "link/SerialLink.h"
 
+#include "framework/UserSettings.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -319,15 +321,15 @@ bool IsComPortHeld() {
 }
 
 QString PortDevice(const QString& name) {
-    QSettings settings;
-    settings.beginGroup(kSettingsGroup);
-    return settings.value(name, DefaultDevice(name)).toString();
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    settings->beginGroup(kSettingsGroup);
+    return settings->value(name, DefaultDevice(name)).toString();
 }
 
 void SetPortDevice(const QString& name, const QString& device) {
-    QSettings settings;
-    settings.beginGroup(kSettingsGroup);
-    settings.setValue(name, device);
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    settings->beginGroup(kSettingsGroup);
+    settings->setValue(name, device);
 }
 
 void SetLinkMessageSink(LinkMessageSink sink) {

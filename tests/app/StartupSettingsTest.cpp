@@ -14,7 +14,7 @@
 #include <QSettings>
 #include <QTimer>
 
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +37,18 @@ protected:
         });
         EXPECT_EQ(app.InitInstance(), FALSE);
         EXPECT_EQ(app.m_pMainWnd, nullptr);
+        app.FlushProfile();  // as AfxWinMain does when InitInstance returns
+    }
+
+    // The messages that name file, text and detail each. (A port the run
+    // opens may add its own: as "nobody", the simulator's port can meet a
+    // lock file that root left.)
+    QStringList MessagesNaming(const QString& file) const {
+        QStringList told;
+        for (const MessageBoxRequest& box : messages.requests) {
+            if (box.text.contains(file)) told << box.text + '\n' + box.detail;
+        }
+        return told;
     }
 
     QVariant Stored(const char* key) { return QSettings().value(QString("Settings/") + key); }
@@ -133,48 +145,6 @@ TEST_F(Startup, GarbageInTheSettingsFileGivesDefaults) {
     EXPECT_EQ(port, 1);
 }
 
-TEST_F(Startup, UnreadableOrUnwritableSettingsStillRun) {
-    // The settings file's place is taken by a folder: nothing can be read or
-    // written there (COM1 is then the default device, whatever it does here).
-    QFile::remove(settings.programSettingsFile());
-    ASSERT_TRUE(QDir().mkpath(settings.programSettingsFile()));
-    int port = 0;
-    UINT memory1 = 1;
-    RunApp([&](CVfoControlDlg& d) {
-        port = d.m_nComPort;
-        memory1 = d.m_FixedFrequ1;
-        d.SendNotify(IDOK, Notify::Clicked);
-    });
-    EXPECT_EQ(port, 1);
-    EXPECT_EQ(memory1, 0u);
-    EXPECT_TRUE(QFileInfo(settings.programSettingsFile()).isDir());
-}
-
-TEST_F(Startup, ReadOnlySettingsFolderLoadsAndLeavesTheFileAsItWas) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    Store("FixedFrequ1", 7050000);
-    QSettings().sync();
-    const QString folder = QFileInfo(settings.programSettingsFile()).path();
-    QFile file(settings.programSettingsFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    UINT memory1 = 0;
-    RunApp([&](CVfoControlDlg& d) {
-        memory1 = d.m_FixedFrequ1;
-        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1))->setText("3600000");
-        d.SendNotify(IDOK, Notify::Clicked);
-    });
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    EXPECT_EQ(memory1, 7050000u);
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"vfocontrol.conf"});
-}
-
 // Settings that cannot be used, or not the way they were left: the run starts
 // with the defaults, and what it stores at the end either lands or is lost
 // without harm.
@@ -245,8 +215,7 @@ protected:
 
 TEST_P(SpoiledSettings, StartWithTheDefaultsAndEndCleanly) {
     const SpoiledCase& c = GetParam();
-    if (c.how == Spoiled::kUnreadable && geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission; the folder in the file's place covers it";
+    if (c.how == Spoiled::kUnreadable && RerunUnprivileged()) return;  // root reads any file
     Spoil(c.how);
     std::vector<UINT> memories;
     int port = 0;
@@ -279,5 +248,113 @@ INSTANTIATE_TEST_SUITE_P(
                       SpoiledCase{"FourMegabytesOfJunk", Spoiled::kHugeJunk, true, true},
                       SpoiledCase{"Unreadable", Spoiled::kUnreadable, false, true}),
     [](const ::testing::TestParamInfo<SpoiledCase>& info) { return std::string(info.param.name); });
+
+// A settings file that is not a regular file is never opened: the run starts
+// with the defaults and says so once, and the path stays as it was, also when
+// a port's device is set during the run (the link keeps its ports in the same
+// store, for this run only).
+class NonRegularSettings : public Startup, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(NonRegularSettings, StartWithTheDefaultsSaySoOnceAndLeaveThePathAlone) {
+    const QString file = settings.programSettingsFile();
+    Store("FixedFrequ1", 7050000);
+    QSettings().sync();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_NO_FATAL_FAILURE(MakeInPlaceOfAFile(GetParam(), file));
+    const QString node = NodeOf(file);
+    const QString folder = QFileInfo(file).path();
+    const QStringList entries = EntriesOf(folder);
+    UINT memory1 = 1;
+    QString assigned;
+    RunApp([&](CVfoControlDlg& d) {
+        memory1 = d.m_FixedFrequ1;
+        SetPortDevice("COM2", "/dev/ttyUSB7");
+        assigned = PortDevice("COM2");
+        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1))->setText("3600000");
+        d.SendNotify(IDOK, Notify::Clicked);
+    });
+
+    EXPECT_EQ(memory1, 0u);
+    EXPECT_EQ(assigned, "/dev/ttyUSB7");
+    const QStringList told = MessagesNaming(file);
+    ASSERT_EQ(told.size(), 1) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(told.front().contains(QLatin1String(WordInReason(GetParam())))) << told.front().toStdString();
+    EXPECT_EQ(NodeOf(file), node) << "replaced";
+    EXPECT_EQ(EntriesOf(folder), entries) << "no leftovers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NonRegularSettings, ::testing::ValuesIn(kEveryNotAFile),
+                         [](const ::testing::TestParamInfo<NotAFile>& info) {
+                             return std::string(NameOf(info.param));
+                         });
+
+// The settings cannot be written at exit: one message names the file and
+// why, the file keeps what it held, and nothing is left beside it. A
+// file-size limit fails the write; it must not end the program (SIGXFSZ).
+enum class Unwritable { kReadOnlyFolder, kReadOnlyFile, kFileSizeLimit };
+
+struct UnwritableCase {
+    const char* name;
+    Unwritable how;
+    const char* reason;  // in the message's detail
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnwritableSettings : public Startup, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableSettings, AreToldAtExitAndTheFileKeepsWhatItHeld) {
+    const UnwritableCase& c = GetParam();
+    // Root writes into read-only folders and files; a file-size limit binds it too.
+    if (c.how != Unwritable::kFileSizeLimit && RerunUnprivileged()) return;
+    const QString file = settings.programSettingsFile();
+    const QString folder = QFileInfo(file).path();
+    Store("FixedFrequ1", 7050000);
+    QSettings().sync();
+    QFile readBack(file);
+    ASSERT_TRUE(readBack.open(QIODevice::ReadOnly));
+    const QByteArray before = readBack.readAll();
+    readBack.close();
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (c.how == Unwritable::kReadOnlyFolder) {
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    if (c.how == Unwritable::kReadOnlyFile) {
+        ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    }
+    rlimit oldLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    UINT memory1 = 0;
+    RunApp([&](CVfoControlDlg& d) {
+        memory1 = d.m_FixedFrequ1;
+        if (c.how == Unwritable::kFileSizeLimit) {
+            rlimit limit = oldLimit;
+            limit.rlim_cur = 16;
+            EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1))->setText("3600000");
+        d.SendNotify(IDOK, Notify::Clicked);
+    });
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    QFile::setPermissions(folder, writable | QFileDevice::ExeOwner);
+    QFile::setPermissions(file, writable);
+
+    EXPECT_EQ(memory1, 7050000u);
+    const QStringList told = MessagesNaming(file);
+    ASSERT_EQ(told.size(), 1) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(told.front().contains(QLatin1String(c.reason))) << told.front().toStdString();
+    ASSERT_TRUE(readBack.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readBack.readAll(), before);
+    EXPECT_EQ(EntriesOf(folder), QStringList{"vfocontrol.conf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, UnwritableSettings,
+    ::testing::Values(UnwritableCase{"ReadOnlyFolder", Unwritable::kReadOnlyFolder, "Permission denied"},
+                      UnwritableCase{"ReadOnlyFile", Unwritable::kReadOnlyFile, "read-only"},
+                      UnwritableCase{"FileSizeLimit", Unwritable::kFileSizeLimit, "File too large"}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,9 +20,9 @@
 
 #include <sys/resource.h>
 
-#include <unistd.h>
 #include <array>
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -39,8 +39,7 @@ QByteArray Contents(const QString& path) {
 }
 
 QByteArray Fixture(const char* name) {
-    QByteArray bytes =
-        Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
+    QByteArray bytes = Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
     EXPECT_EQ(bytes.size(), 64) << "fixture " << name;
     return bytes;
 }
@@ -338,8 +337,7 @@ void PrintTo(Obstacle o, std::ostream* os) {
 class DataFileUnwritableTest : public DataFileTest, public ::testing::WithParamInterface<Obstacle> {};
 
 TEST_P(DataFileUnwritableTest, KeepsTheOldFileWholeAndSaysWhy) {
-    if (GetParam() == Obstacle::kReadOnlyFolder && geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders; the full disk covers this for root";
+    if (GetParam() == Obstacle::kReadOnlyFolder && RerunUnprivileged()) return;  // root writes anywhere
     const QString folder = PathIn("target");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/old.vfo");
@@ -400,6 +398,81 @@ TEST_F(DataFileTest, SaveThatRunsOutOfRoomLeavesNothingHalfWritten) {
                 EXPECT_EQ(Contents(path).toHex(' '), old.toHex(' '));
             }
         }
+    }
+}
+
+// What a named path can be instead of a regular file. Each is refused at
+// once with what it is: a FIFO must not block the open, a device must not
+// read as 64 zero bytes, and a save must leave each in its place.
+// Each kind, and /dev/zero itself (nullopt).
+class DataFileNonRegularTest : public DataFileTest,
+                               public ::testing::WithParamInterface<std::optional<NotAFile>> {};
+
+TEST_P(DataFileNonRegularTest, IsRefusedAtOnceWithWhatItIs) {
+    const std::optional<NotAFile> kind = GetParam();
+    const QString path = kind ? PathIn(QStringLiteral("named.vfo")) : QStringLiteral("/dev/zero");
+    const QLatin1String word(kind ? WordInReason(*kind) : "device");
+    if (kind) {
+        ASSERT_NO_FATAL_FAILURE(MakeInPlaceOfAFile(*kind, path));
+    }
+    const QString node = NodeOf(path);
+    const QStringList entries = EntriesOf(dir.path());
+    OpenDialog();
+    TypeInto(IDC_CORR_A, "123");
+    messages.clear();
+    files.Choose(path);
+
+    Click(IDC_READ_FILE);
+
+    ASSERT_NO_FATAL_FAILURE(ExpectOneFileError(path));
+    EXPECT_TRUE(messages.requests.front().detail.contains(word))
+        << messages.requests.front().detail.toStdString();
+    EXPECT_EQ(Fields(), kDefaults);
+    EXPECT_EQ(Edit(IDC_CORR_A)->text(), "123");
+
+    if (!kind) return;  // no save is tried on the system's own device
+    messages.clear();
+
+    Click(IDC_STORE_FILE);
+
+    ASSERT_NO_FATAL_FAILURE(ExpectOneFileError(path));
+    EXPECT_TRUE(messages.requests.front().detail.contains(word))
+        << messages.requests.front().detail.toStdString();
+    EXPECT_EQ(NodeOf(path), node) << "replaced";
+    EXPECT_EQ(EntriesOf(dir.path()), entries) << "no leftovers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DataFileNonRegularTest,
+                         ::testing::Values(NotAFile::kFifo, NotAFile::kFolder, NotAFile::kSocket,
+                                           NotAFile::kLinkToDevice, std::nullopt),
+                         [](const ::testing::TestParamInfo<std::optional<NotAFile>>& info) {
+                             return std::string(info.param ? NameOf(*info.param) : "DevZero");
+                         });
+
+// A value the exchange refused is not stored: no file dialog, no file, and
+// the exchange's message is the only one.
+TEST_F(DataFileTest, StoreAfterARefusedExchangeWritesNothing) {
+    const struct {
+        int id;
+        const char* typed;
+        QString message;
+    } refused[] = {
+        {IDC_CORR_A, "50000000", QString::fromLatin1(kMsgOutOfRange).arg(0).arg(40000000)},
+        {IDC_MAX_FREQ, "abc", QString::fromLatin1(kMsgNotPositiveInteger)},
+    };
+    for (const auto& [id, typed, message] : refused) {
+        SCOPED_TRACE(typed);
+        OpenDialog();
+        TypeInto(id, typed);
+        messages.clear();
+        files.requests.clear();
+        files.Choose(PathIn("refused.vfo"));
+
+        Click(IDC_STORE_FILE);
+
+        EXPECT_EQ(messages.texts(), QStringList{message});
+        EXPECT_TRUE(files.requests.empty()) << "a file dialog was shown";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
 }
 

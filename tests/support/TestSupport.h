@@ -1,6 +1,7 @@
 #pragma once
 // Support shared by every test executable.
 
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 // Gives the test a private, empty per-user settings store for its lifetime,
 // so no test reads or writes the user's real settings or another test's.
@@ -25,6 +27,7 @@ public:
     QString programSettingsFile() const;
 
 private:
+    QByteArray m_oldConfigHome;
     QTemporaryDir m_dir;
 };
 
@@ -43,6 +46,34 @@ public:
 // Runs the Qt event loop until pred() holds or timeoutMs passes; returns pred().
 // Waits on events, never on a fixed sleep: the bound is generous for slow CI.
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
+
+// For a case about permissions, which do not hold for root. As root, runs the
+// current test again in a child process as the user "nobody", expects it to
+// pass there, and returns true: the caller returns at once. Otherwise returns
+// false and the caller runs the case itself.
+//
+//   if (RerunUnprivileged()) return;
+bool RerunUnprivileged();
+
+// What a named path can be instead of a regular file, made at path (its
+// folder exists; a failure to make it fails the test). The link to a device
+// links, for root, to a zero device node of its own beside it (path +
+// "-device"), so that a write gone wrong could not replace /dev/zero.
+enum class NotAFile { kFifo, kFolder, kSocket, kLinkToDevice };
+inline constexpr NotAFile kEveryNotAFile[] = {NotAFile::kFifo, NotAFile::kFolder, NotAFile::kSocket,
+                                              NotAFile::kLinkToDevice};
+void MakeInPlaceOfAFile(NotAFile kind, const QString& path);
+// Its name as a test's ("Fifo"), and the word by which a refusal names it.
+const char* NameOf(NotAFile kind);
+const char* WordInReason(NotAFile kind);
+void PrintTo(NotAFile kind, std::ostream* os);
+
+// Everything in folder but "." and "..", hidden entries included.
+QStringList EntriesOf(const QString& folder);
+
+// The node at path itself (a link is not followed): type, mode, inode and
+// device, as text, so that a node replaced or changed compares unequal.
+QString NodeOf(const QString& path);
 
 // Folder in the build tree for files a test leaves for people to look at
 // (screenshots).

@@ -1,0 +1,28 @@
+#pragma once
+// Paths the user names — a ".vfo" file, the settings file — are used only when
+// they are regular files. Anything else is refused before it can do harm: a
+// FIFO blocks its open until some writer comes, a device reads without end
+// (/dev/zero) or is replaced by a regular file at the next save, a directory
+// or a socket holds no data. Symbolic links are followed.
+
+#include <QString>
+
+class QFile;
+
+// Opens file (its fileName()) for reading if it is a regular file. Returns an
+// empty string on success, else why it was not opened: the system's reason,
+// or what the path is instead of a regular file. The open cannot block, and
+// the type is checked on the opened file, so nothing can be swapped in
+// between the check and the open.
+QString OpenRegularFileForReading(QFile& file);
+
+// Why a write must not replace or write into path: it is there but is not a
+// regular file. Empty when it is one or when nothing is there yet (other
+// failures are the writer's to find and report).
+QString NotARegularFile(const QString& path);
+
+// Why a write into path failed, as far as it can be found out afterwards
+// (for a writer that reports no reason of its own): a read-only file, or what
+// the system says when a file of about that size is written beside it
+// (permission denied, no space left, file too large).
+QString WriteFailureReason(const QString& path);
