@@ -1,7 +1,6 @@
 #include "app/VfoControlApp.h"
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 
 #include <QByteArray>
 
@@ -34,7 +33,7 @@ BOOL CVfoControlApp::InitInstance() {
         WriteProfileInt(kSection, FixedFrequencyEntry(n).constData(),
                         static_cast<int>(dlg.*kMemories[n - 1].frequency));
     // A port that never opened is not stored, so it is tried again next time.
-    if (IsComPortOpen()) WriteProfileInt(kSection, kComPortEntry, dlg.m_nComPort);
+    if (dlg.m_link.HasOpened()) WriteProfileInt(kSection, kComPortEntry, dlg.m_nComPort);
 
     m_pMainWnd = nullptr;
     return FALSE;

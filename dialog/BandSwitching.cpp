@@ -3,8 +3,7 @@
 // running scan goes on.
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
-#include "link/VfoCommands.h"
+#include "vfo/VfoCommands.h"
 
 #include <array>
 
@@ -24,22 +23,19 @@ QString BandText(int position) {
     return position == 0 ? QStringLiteral("0") : QString(QLatin1Char(kBands[position - 1].letter));
 }
 
-// The VFO has no byte of its own for band "0": entering it sends the byte of band K.
-int BandByteOf(int position) {
-    return position == 0 ? kNoBandByte : BandByte(position - 1);
+// The band index of a ring position.
+int BandOf(int position) {
+    return position == 0 ? kNoBand : position - 1;
 }
 
 void StepBand(CVfoControlDlg& dlg, int direction) {
-    // The lead byte goes first, whatever the band text turns out to be.
-    SendByte(kCmdBandSelect);
-
     // The band as the last exchange left it: text typed into the band edit
     // counts only once some handler's exchange has taken it over. Text that
-    // names no band (lower case, say) leads to "0", and the frame is finished
-    // with the byte for entering "0", so the VFO never waits on half a frame.
+    // names no band (lower case, say) leads to "0", and the VFO is told of
+    // entering "0", so it never waits on half a frame.
     const int from = RingPosition(dlg.m_strBand);
     const int to = from == kNotOnRing ? 0 : (from + direction + kRingSize) % kRingSize;
-    SendByte(BandByteOf(to));
+    dlg.Send(BandSelectFrame(BandOf(to)));
 
     dlg.m_strBand = BandText(to);
     // The edit 1001 gets the frequency before ShowFrequency clamps it to the

@@ -14,8 +14,9 @@ void CVfoControlDlg::OnCalculate() {
         // Unsigned on purpose: in the normal mode band C goes below zero for a
         // VFO above 7 MHz. The VFO adds modulo 2^32, so the wrapped value
         // still puts band C on 7 MHz.
-        this->*band.corr = inverted ? band.refInverted + vfo : band.refNormal - vfo;
-        this->*band.sub = inverted ? 1 : 0;
+        const int b = BandIndex(band);
+        m_vfo.correction[b] = inverted ? band.refInverted + vfo : band.refNormal - vfo;
+        m_vfo.subtract[b] = inverted ? 1 : 0;
     }
 
     UpdateData(FALSE);

@@ -8,24 +8,9 @@
 
 #include "dialog/VfoControlDlg.h"
 
-#include "link/SerialLink.h"
-#include "link/VfoCommands.h"
+#include "vfo/VfoCommands.h"
 
 #include <algorithm>
-
-namespace {
-
-// V addr F0 F1 F2 0: the VFO keeps the limits in three bytes, so the fourth
-// byte is always 0, whatever bits 24..31 of the field hold.
-void SendLimit(int address, UINT value) {
-    SendByte(kCmdMemoryWrite);
-    SendByte(address);
-    for (int n = 0; n < 3; ++n)
-        SendByte(ByteOf(value, n));
-    SendByte(0);
-}
-
-}  // namespace
 
 void CVfoControlDlg::OnWriteBand(int nID) {
     const auto band =
@@ -33,37 +18,27 @@ void CVfoControlDlg::OnWriteBand(int nID) {
     if (band == kBands.end()) return;
 
     if (!UpdateData(TRUE)) return;
-    const UINT correction = this->*band->corr;
-    SendByte(kCmdMemoryWrite);
-    SendByte(BandAddressByte(BandIndex(*band), this->*band->sub != 0));
-    for (int n = 0; n < 4; ++n)
-        SendByte(ByteOf(correction, n));
+    const int b = BandIndex(*band);
+    Send(BandCorrectionFrame(b, m_vfo.correction[b], m_vfo.subtract[b] != 0));
 }
 
 void CVfoControlDlg::OnSendMinFreq() {
     if (!UpdateData(TRUE)) return;
-    SendLimit(kAddrMinFrequency, m_nMinFreq);
+    Send(MinimumFrame(m_vfo.minFrequency));
 }
 
 void CVfoControlDlg::OnSendMaxFreq() {
     if (!UpdateData(TRUE)) return;
-    SendLimit(kAddrMaxFrequency, m_nMaxFreq);
+    Send(MaximumFrame(m_vfo.maxFrequency));
 }
 
-// W ptt, then at once Y split two-vfo: the VFO takes two data bytes after Y
-// only when Y follows a W frame.
 void CVfoControlDlg::OnSendConfig() {
     if (!UpdateData(TRUE)) return;
-    SendByte(kCmdPtt);
-    SendByte(m_bPttGnd != 0 ? 0 : 1);
-    SendByte(kCmdY);
-    SendByte(m_bTrxSplit != 0 ? 1 : 0);
-    SendByte(m_bTwoVfo != 0 ? 1 : 0);
+    Send(ConfigurationFrame(m_vfo.pttToGround != 0, m_vfo.trxSplit != 0, m_vfo.twoVfo != 0));
 }
 
-// Y alone carries one byte: the clock trim.
+// Only the low byte of the field reaches the VFO.
 void CVfoControlDlg::OnSendClockTrim() {
     if (!UpdateData(TRUE)) return;
-    SendByte(kCmdY);
-    SendByte(ByteOf(static_cast<std::uint32_t>(m_byClockTrim), 0));
+    Send(ClockTrimFrame(ByteOf(static_cast<std::uint32_t>(m_vfo.clockTrim), 0)));
 }

@@ -2,7 +2,6 @@
 // scanning timer step through those whose scan box is ticked.
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
 
 #include <array>
@@ -20,7 +19,7 @@ void CVfoControlDlg::OnScanSelection() {
     // A port that opened once but has since failed or lost its device would
     // take no frame: that is no port either. A scan its device left behind
     // stops here too.
-    if (!IsComPortHeld()) {
+    if (!m_link.IsHeld()) {
         StopScanning();
         UpdateData(TRUE);
         AfxMessageBox(QStringLiteral("Please select COM Port"));
@@ -48,7 +47,7 @@ void CVfoControlDlg::OnRecall(int nID) {
         // Takes over what was typed into the memory edits. The scan position
         // stays, so a scan started again goes on after the memory it sent last.
         UpdateData(TRUE);
-        m_nFrequency = this->*memory.frequency;
+        m_vfo.frequency = this->*memory.frequency;
         ShowFrequency();
         SendFrequency();
         return;
@@ -62,8 +61,14 @@ void CVfoControlDlg::OnTimer(UINT nIDEvent) {
     // The device went away: the link has said so once. Stop instead of
     // stepping the read-out through memories that go nowhere, or raising a
     // "ComPort not selected!" for every byte of every tick.
-    if (!IsComPortHeld()) {
+    if (!m_link.IsHeld()) {
         StopScanning();
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    // While "Read from VFO" waits for its reply no frame may cut into it: the
+    // tick passes, as it would have waited behind the read.
+    if (m_link.IsReading()) {
         CDialog::OnTimer(nIDEvent);
         return;
     }
@@ -81,7 +86,7 @@ void CVfoControlDlg::OnTimer(UINT nIDEvent) {
     }
 
     if (m_nScanIndex != kScanRanPastLast) {
-        m_nFrequency = this->*kMemories[m_nScanIndex - 1].frequency;
+        m_vfo.frequency = this->*kMemories[m_nScanIndex - 1].frequency;
         // Drawn first: the read-out shows the memory even when it is refused.
         ShowFrequency();
         SendFrequency();

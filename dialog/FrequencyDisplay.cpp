@@ -4,6 +4,7 @@
 #include "dialog/FrequencyReadout.h"
 #include "dialog/ReadoutText.h"
 #include "dialog/VfoControlDlg.h"
+#include "vfo/FrequencyRule.h"
 
 namespace {
 // Bands A and B show without their tens-of-megahertz digit.
@@ -13,21 +14,24 @@ bool DropsTensOfMegahertz(const Band& band) {
 }  // namespace
 
 void CVfoControlDlg::ShowFrequency() {
-    const bool noBand = m_strBand == QLatin1String("0");
-    // While a band is selected the tuning limits hold; the maximum is tested first.
-    if (!noBand) {
-        if (m_nMaxFreq < m_nFrequency)
-            m_nFrequency = m_nMaxFreq;
-        else if (m_nFrequency < m_nMinFreq)
-            m_nFrequency = m_nMinFreq;
-    }
-
-    // A band text that names no band shows the DDS frequency, as band "0" does.
+    // A band text that names no band shows the DDS frequency, as band "0"
+    // does; unlike "0" it still keeps the frequency within the limits.
     const Band* band = FindBand(m_strBand);
-    const std::uint32_t shown =
-        band ? ShownFrequency(m_nFrequency, this->*band->corr, this->*band->sub != 0) : m_nFrequency;
+    m_vfo.band = band ? BandIndex(*band) : kNoBand;
+    if (!band && m_strBand != QLatin1String("0"))
+        m_vfo.frequency = ClampToLimits(m_vfo.frequency, m_vfo.minFrequency, m_vfo.maxFrequency);
+
+    const std::uint32_t shown = ReadoutFrequency(m_vfo);
+    m_vfo.frequency = TunedFrequency(m_vfo);
     const std::string text = FormatReadout(shown, band && DropsTensOfMegahertz(*band));
     m_pReadout->SetText(QString::fromStdString(text));
+
+    // Every change of frequency or band ends here, whoever made it.
+    if (m_vfo.frequency != m_toldFrequency || m_vfo.band != m_toldBand) {
+        m_toldFrequency = m_vfo.frequency;
+        m_toldBand = m_vfo.band;
+        emit vfoChanged(m_vfo);
+    }
 }
 
 QString CVfoControlDlg::ReadoutText() const {

@@ -2,9 +2,8 @@
 // SendFrequency, the one place the DDS frequency goes out to the VFO.
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
-#include "link/VfoCommands.h"
 #include "res/resource.h"
+#include "vfo/VfoCommands.h"
 
 #include <array>
 
@@ -28,15 +27,6 @@ constexpr std::array<TuningStep, 5> kTuningSteps = {{
     {IDC_STEP_25KHZ, 25000, false},
 }};
 
-// The set-frequency frame: 24 bits, high byte first. Every frequency we send
-// is at most 12 MHz, so the top byte never has to go out.
-void SendSetFrequency(UINT frequency) {
-    SendByte(kCmdSetFrequency);
-    SendByte(ByteOf(frequency, 2));
-    SendByte(ByteOf(frequency, 1));
-    SendByte(ByteOf(frequency, 0));
-}
-
 }  // namespace
 
 void CVfoControlDlg::OnHScroll() {
@@ -47,7 +37,7 @@ void CVfoControlDlg::OnHScroll() {
     // unsigned number and so lands on the cap like anything above 12 MHz.
     const UINT position = static_cast<UINT>(m_Slider.GetPos());
     const UINT frequency = position * static_cast<UINT>(m_nStep) + static_cast<UINT>(m_nSliderBase);
-    m_nFrequency = frequency > kMaxTunedFrequency ? kMaxTunedFrequency : frequency;
+    m_vfo.frequency = frequency > kMaxTunedFrequency ? kMaxTunedFrequency : frequency;
 
     // The edit shows the slider's value; the band clamp in ShowFrequency
     // applies only to what is drawn and sent.
@@ -68,7 +58,7 @@ void CVfoControlDlg::OnStep(int nID) {
         }
         // Below 200 steps above 0 Hz the origin goes negative: the difference
         // is taken modulo 2^32 and read back as a signed number.
-        m_nSliderBase = static_cast<int>(m_nFrequency - kSliderCentre * step.hertz);
+        m_nSliderBase = static_cast<int>(m_vfo.frequency - kSliderCentre * step.hertz);
         m_Slider.SetPos(kSliderCentre);
         return;
     }
@@ -77,21 +67,32 @@ void CVfoControlDlg::OnStep(int nID) {
 void CVfoControlDlg::OnKillFocusFrequency() {
     StopScanning();
     // A refused field has had its message; go on with the fields as they
-    // stand (a typed value out of range is already in m_nFrequency).
+    // stand (a typed value out of range is already in m_vfo.frequency).
     UpdateData(TRUE);
     ShowFrequency();
     SendFrequency();
 }
 
 void CVfoControlDlg::SendFrequency() {
-    if (m_nFrequency > kMaxTunedFrequency) {
+    if (m_vfo.frequency > kMaxTunedFrequency) {
         // Stop the scan before the box opens, so no tick runs under it.
         StopScanning();
         UpdateData(TRUE);
         AfxMessageBox(QStringLiteral("Incorrect Frequency!"));
         return;
     }
-    SendSetFrequency(m_nFrequency);
+    Send(SetFrequencyFrame(m_vfo.frequency));
+}
+
+std::optional<SendStatus> CVfoControlDlg::TuneTo(std::uint32_t frequency) {
+    if (frequency > kMaxTunedFrequency) return std::nullopt;
+    StopScanning();
+    m_vfo.frequency = frequency;
+    ShowFrequency();
+    // The edit holds what the next exchange takes in: it must not bring the
+    // old frequency back.
+    SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
+    return m_link.Send(SetFrequencyFrame(m_vfo.frequency));
 }
 
 // Command 1002: no control of the dialog carries it. Unlike SendFrequency it
@@ -99,10 +100,10 @@ void CVfoControlDlg::SendFrequency() {
 void CVfoControlDlg::OnConfirmFrequency() {
     StopScanning();
     UpdateData(TRUE);
-    if (m_nFrequency >= kMaxTunedFrequency) {
+    if (m_vfo.frequency >= kMaxTunedFrequency) {
         AfxMessageBox(QStringLiteral("Invalid frequeny"));  // spelled as the panel has always shown it
         return;
     }
-    SendSetFrequency(m_nFrequency);
+    Send(SetFrequencyFrame(m_vfo.frequency));
     ShowFrequency();
 }

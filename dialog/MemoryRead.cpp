@@ -1,27 +1,85 @@
 // "Read from VFO": fetch the 64-byte EEPROM image and show it. The port is
-// opened anew first, which gives the read fresh queues.
+// opened anew first, which gives the read fresh queues. The reply is awaited
+// from the event loop, so the window keeps painting; until it is in, the
+// controls take no input and the scan timer's ticks pass, so no frame cuts
+// into the read.
 
 #include "dialog/VfoControlDlg.h"
 
-#include "dialog/VfoLayouts.h"
-#include "link/SerialLink.h"
-#include "link/VfoCommands.h"
+#include "vfo/VfoCommands.h"
+#include "vfo/VfoLayouts.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <algorithm>
+#include <array>
 
 static_assert(kRxBlockSize == kImageLength && kImageLength == kRecordLength,
               "the memory-read reply is one whole EEPROM image");
 
+namespace {
+
+// What the user does to a window: none of it reaches the dialog while a read
+// waits. Painting, timers and the link's own events go on.
+constexpr std::array kUserInput = {
+    QEvent::MouseButtonPress,
+    QEvent::MouseButtonRelease,
+    QEvent::MouseButtonDblClick,
+    QEvent::Wheel,
+    QEvent::KeyPress,
+    QEvent::KeyRelease,
+    QEvent::ShortcutOverride,
+    QEvent::Shortcut,
+    QEvent::ContextMenu,
+    QEvent::TouchBegin,
+    QEvent::TouchUpdate,
+    QEvent::TouchEnd,
+    QEvent::Close,
+};
+
+// Swallows the user's input to a window and its controls for as long as it
+// lives. Not a disabled window: disabling would move the focus, and a focus
+// leaving the frequency edit sends a frame. A window of its own over it (the
+// message box that tells how the read ended) takes input as ever.
+class InputBlock : public QObject {
+public:
+    explicit InputBlock(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (std::find(kUserInput.begin(), kUserInput.end(), event->type()) == kUserInput.end()) return false;
+        for (const QObject* o = watched; o; o = o->parent()) {
+            if (o == m_window) return true;
+            if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+}  // namespace
+
 void CVfoControlDlg::OnReadFromVfo() {
+    // One read at a time: while one waits the controls take no input.
+    if (m_link.IsReading()) return;
     UpdateData(TRUE);  // result ignored: a bad value elsewhere does not stop the read
 
     OpenChosenPort();  // anew: fresh queues for the reply
-    SendByte(kCmdMemoryRead);
-    int received = 0;
-    const VfoRecord& image = ReceiveBlock(&received);
+    Send(MemoryReadFrame());
+    m_pInputBlock = std::make_unique<InputBlock>(this);
+    m_link.StartRead();  // OnReadFinished follows, at once when the read cannot start
+}
+
+void CVfoControlDlg::OnReadFinished(const ReadResult& result) {
+    m_pInputBlock.reset();
 
     // The link has told the user about a short or missing reply. Only a whole
     // image is shown: a part of one, padded with whatever an earlier read left
     // in the buffer, would overwrite the user's values with nonsense.
-    if (received == kImageLength) ReadRecord(kEepromImageLayout, image, *this);
+    if (result.status == ReadStatus::Complete) ReadRecord(kEepromImageLayout, result.block, m_vfo);
 
     // Split and two-VFO mode are not in the image; they keep what the
     // exchange above took in.

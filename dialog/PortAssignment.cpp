@@ -1,8 +1,8 @@
 #include "dialog/PortAssignment.h"
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,10 +2,6 @@
 
 #include <string_view>
 
-std::uint32_t ShownFrequency(std::uint32_t frequency, std::uint32_t correction, bool subtract) {
-    return subtract ? correction - frequency : frequency + correction;  // unsigned: wraps
-}
-
 std::string FormatReadout(std::uint32_t shown, bool zeroTensOfMegahertz) {
     // The offset makes the normal range nine characters "1dddddddd", so every
     // digit has its place; the wrapped sum is then read as signed, as the

@@ -12,6 +12,7 @@
 #include "dialog/VfoControlDlg.h"
 #include "res/Template102.h"
 #include "res/resource.h"
+#include "vfo/FrequencyRule.h"
 
 #include <QSlider>
 
@@ -46,29 +47,30 @@ void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
     // The band as ShowFrequency reads it: its limits hold for any band text
     // but "0", a correction only for a band that is one.
     const Band* band = FindBand(m_strBand);
-    const UINT correction = band ? this->*band->corr : 0;
-    const bool subtract = band && this->*band->sub != 0;
-    const std::uint32_t shown = ShownFrequency(m_nFrequency, correction, subtract);
+    const UINT correction = band ? m_vfo.correction[static_cast<std::size_t>(BandIndex(*band))] : 0;
+    const bool subtract = band && m_vfo.subtract[static_cast<std::size_t>(BandIndex(*band))] != 0;
+    const std::uint32_t shown = ShownFrequency(m_vfo.frequency, correction, subtract);
     // Beyond eight digits the read-out shows a wrapped or negative value: a
     // step from there would be no step of what the user sees.
     if (shown > kLargestShownFrequency) return;
 
     if (m_bScanSelection) StopScanning();
 
-    const std::optional<TuningLimits> limits = m_strBand == QLatin1String("0")
-                                                   ? std::nullopt
-                                                   : std::optional<TuningLimits>({m_nMinFreq, m_nMaxFreq});
+    const std::optional<TuningLimits> limits =
+        m_strBand == QLatin1String("0")
+            ? std::nullopt
+            : std::optional<TuningLimits>({m_vfo.minFrequency, m_vfo.maxFrequency});
     const UINT frequency =
         DdsFrequencyFor(std::int64_t{shown} + hertz, correction, subtract, limits, kMaxTunedFrequency);
-    if (frequency == m_nFrequency) return;  // at a limit already: nothing to send
+    if (frequency == m_vfo.frequency) return;  // at a limit already: nothing to send
 
-    m_nFrequency = frequency;
+    m_vfo.frequency = frequency;
     // Only the frequency's own controls: the wheel leaves the focus where it
     // is, and a whole load exchange would throw away what is being typed in
     // another edit.
-    SetDlgItemText(IDC_FREQUENCY, QString::number(m_nFrequency));
+    SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
     if (QSlider* slider = m_Slider.GetSafeSlider())
-        m_Slider.SetPos(SliderPositionFor(m_nFrequency, m_nSliderBase, m_nStep, *slider));
+        m_Slider.SetPos(SliderPositionFor(m_vfo.frequency, m_nSliderBase, m_nStep, *slider));
     ShowFrequency();
     SendFrequency();
 }

@@ -2,37 +2,27 @@
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/PortAssignment.h"
-#include "link/SerialLink.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 
 #include <QPainter>
 #include <QStyle>
 
+#include <string_view>
+
 const std::array<Band, 11> kBands = {{
-    // letter, write button, correction edit, subtract box, fields, calculator references
-    {'A', IDC_WRITE_A, IDC_CORR_A, IDC_SUB_A, &CVfoControlDlg::m_nCorrA, &CVfoControlDlg::m_bSubA, 1500000,
-     11500000},
-    {'B', IDC_WRITE_B, IDC_CORR_B, IDC_SUB_B, &CVfoControlDlg::m_nCorrB, &CVfoControlDlg::m_bSubB, 3500000,
-     13500000},
-    {'C', IDC_WRITE_C, IDC_CORR_C, IDC_SUB_C, &CVfoControlDlg::m_nCorrC, &CVfoControlDlg::m_bSubC, 7000000,
-     7000000},
-    {'D', IDC_WRITE_D, IDC_CORR_D, IDC_SUB_D, &CVfoControlDlg::m_nCorrD, &CVfoControlDlg::m_bSubD, 10000000,
-     10000000},
-    {'E', IDC_WRITE_E, IDC_CORR_E, IDC_SUB_E, &CVfoControlDlg::m_nCorrE, &CVfoControlDlg::m_bSubE, 14000000,
-     14000000},
-    {'F', IDC_WRITE_F, IDC_CORR_F, IDC_SUB_F, &CVfoControlDlg::m_nCorrF, &CVfoControlDlg::m_bSubF, 18000000,
-     18000000},
-    {'G', IDC_WRITE_G, IDC_CORR_G, IDC_SUB_G, &CVfoControlDlg::m_nCorrG, &CVfoControlDlg::m_bSubG, 21000000,
-     21000000},
-    {'H', IDC_WRITE_H, IDC_CORR_H, IDC_SUB_H, &CVfoControlDlg::m_nCorrH, &CVfoControlDlg::m_bSubH, 24500000,
-     24500000},
-    {'I', IDC_WRITE_I, IDC_CORR_I, IDC_SUB_I, &CVfoControlDlg::m_nCorrI, &CVfoControlDlg::m_bSubI, 28000000,
-     28000000},
-    {'J', IDC_WRITE_J, IDC_CORR_J, IDC_SUB_J, &CVfoControlDlg::m_nCorrJ, &CVfoControlDlg::m_bSubJ, 28500000,
-     28500000},
-    {'K', IDC_WRITE_K, IDC_CORR_K, IDC_SUB_K, &CVfoControlDlg::m_nCorrK, &CVfoControlDlg::m_bSubK, 29100000,
-     29000000},
+    // letter, write button, correction edit, subtract box, calculator references
+    {'A', IDC_WRITE_A, IDC_CORR_A, IDC_SUB_A, 1500000, 11500000},
+    {'B', IDC_WRITE_B, IDC_CORR_B, IDC_SUB_B, 3500000, 13500000},
+    {'C', IDC_WRITE_C, IDC_CORR_C, IDC_SUB_C, 7000000, 7000000},
+    {'D', IDC_WRITE_D, IDC_CORR_D, IDC_SUB_D, 10000000, 10000000},
+    {'E', IDC_WRITE_E, IDC_CORR_E, IDC_SUB_E, 14000000, 14000000},
+    {'F', IDC_WRITE_F, IDC_CORR_F, IDC_SUB_F, 18000000, 18000000},
+    {'G', IDC_WRITE_G, IDC_CORR_G, IDC_SUB_G, 21000000, 21000000},
+    {'H', IDC_WRITE_H, IDC_CORR_H, IDC_SUB_H, 24500000, 24500000},
+    {'I', IDC_WRITE_I, IDC_CORR_I, IDC_SUB_I, 28000000, 28000000},
+    {'J', IDC_WRITE_J, IDC_CORR_J, IDC_SUB_J, 28500000, 28500000},
+    {'K', IDC_WRITE_K, IDC_CORR_K, IDC_SUB_K, 29100000, 29000000},
 }};
 
 const std::array<Memory, 10> kMemories = {{
@@ -106,9 +96,10 @@ const Entry kMessageMap[] = {
 CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
     m_hIcon = QIcon(QStringLiteral(":/icons/vfocontrol.xpm"));
     // The serial link reports through the dialog's message boxes.
-    SetLinkMessageSink([](const QString& text, const QString& detail) {
+    connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
     });
+    connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);
 }
 
 CVfoControlDlg::~CVfoControlDlg() = default;
@@ -126,8 +117,8 @@ QWidget* CVfoControlDlg::CreateControl(const DlgItem& item) {
 void CVfoControlDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SLIDER, m_Slider);
-    DDX_Text(pDX, IDC_FREQUENCY, m_nFrequency);
-    DDV_MinMaxUInt(pDX, m_nFrequency, 0, kMaxTunedFrequency);
+    DDX_Text(pDX, IDC_FREQUENCY, m_vfo.frequency);
+    DDV_MinMaxUInt(pDX, m_vfo.frequency, 0, kMaxTunedFrequency);
     DDX_Text(pDX, IDC_FIXED_FREQU1, m_FixedFrequ1);
     DDV_MinMaxUInt(pDX, m_FixedFrequ1, 0, kMaxTunedFrequency);
     DDX_Text(pDX, IDC_FIXED_FREQU1 + 9, m_FixedFrequ10);
@@ -144,44 +135,33 @@ void CVfoControlDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_SCAN_SELECTION, m_bScanSelection);
     DDX_Text(pDX, IDC_SPEED, m_nSpeed);
     DDV_MinMaxUInt(pDX, m_nSpeed, 100, 10000);
-    DDX_Check(pDX, IDC_SUB_I, m_bSubI);
-    DDX_Check(pDX, IDC_SUB_J, m_bSubJ);
-    DDX_Check(pDX, IDC_SUB_K, m_bSubK);
-    DDX_Check(pDX, IDC_SUB_G, m_bSubG);
-    DDX_Check(pDX, IDC_SUB_E, m_bSubE);
-    DDX_Check(pDX, IDC_SUB_C, m_bSubC);
-    DDX_Check(pDX, IDC_SUB_B, m_bSubB);
-    const auto correction = [pDX](int id, UINT& value) {
-        DDX_Text(pDX, id, value);
-        DDV_MinMaxUInt(pDX, value, 0, 40000000);
+    // The band table in two runs, each its flags and then its corrections,
+    // with the limits between them: the template's order.
+    const auto bandRun = [this, pDX](std::string_view letters) {
+        for (const char letter : letters) {
+            const int b = BandOfLetter(letter);
+            DDX_Check(pDX, kBands[b].subId, m_vfo.subtract[b]);
+        }
+        for (const char letter : letters) {
+            const int b = BandOfLetter(letter);
+            DDX_Text(pDX, kBands[b].corrId, m_vfo.correction[b]);
+            DDV_MinMaxUInt(pDX, m_vfo.correction[b], 0, 40000000);
+        }
     };
-    correction(IDC_CORR_I, m_nCorrI);
-    correction(IDC_CORR_J, m_nCorrJ);
-    correction(IDC_CORR_K, m_nCorrK);
-    correction(IDC_CORR_G, m_nCorrG);
-    correction(IDC_CORR_E, m_nCorrE);
-    correction(IDC_CORR_C, m_nCorrC);
-    correction(IDC_CORR_B, m_nCorrB);
-    DDX_Text(pDX, IDC_MIN_FREQ, m_nMinFreq);
-    DDV_MinMaxUInt(pDX, m_nMinFreq, 1, 10000000);
-    DDX_Text(pDX, IDC_MAX_FREQ, m_nMaxFreq);
-    DDV_MinMaxUInt(pDX, m_nMaxFreq, 4000000, kMaxTunedFrequency);
-    DDX_Check(pDX, IDC_SUB_H, m_bSubH);
-    DDX_Check(pDX, IDC_SUB_A, m_bSubA);
-    DDX_Check(pDX, IDC_SUB_F, m_bSubF);
-    DDX_Check(pDX, IDC_SUB_D, m_bSubD);
-    correction(IDC_CORR_H, m_nCorrH);
-    correction(IDC_CORR_A, m_nCorrA);
-    correction(IDC_CORR_F, m_nCorrF);
-    correction(IDC_CORR_D, m_nCorrD);
-    DDX_Check(pDX, IDC_PTT_GND, m_bPttGnd);
-    DDX_Text(pDX, IDC_CLOCK_TRIM, m_byClockTrim);
-    DDV_MinMaxInt(pDX, m_byClockTrim, 0, 255);
+    bandRun("IJKGECB");
+    DDX_Text(pDX, IDC_MIN_FREQ, m_vfo.minFrequency);
+    DDV_MinMaxUInt(pDX, m_vfo.minFrequency, 1, 10000000);
+    DDX_Text(pDX, IDC_MAX_FREQ, m_vfo.maxFrequency);
+    DDV_MinMaxUInt(pDX, m_vfo.maxFrequency, 4000000, kMaxTunedFrequency);
+    bandRun("HAFD");
+    DDX_Check(pDX, IDC_PTT_GND, m_vfo.pttToGround);
+    DDX_Text(pDX, IDC_CLOCK_TRIM, m_vfo.clockTrim);
+    DDV_MinMaxInt(pDX, m_vfo.clockTrim, 0, 255);
     DDX_Text(pDX, IDC_VFO_7MHZ, m_nVfo7MHz);
     DDV_MinMaxUInt(pDX, m_nVfo7MHz, 4000000, 9500000);
     DDX_Check(pDX, IDC_VFO_INVERS, m_bVfoInvers);
-    DDX_Check(pDX, IDC_MODE_TRX_SPLIT, m_bTrxSplit);
-    DDX_Check(pDX, IDC_MODE_TWO_VFO, m_bTwoVfo);
+    DDX_Check(pDX, IDC_MODE_TRX_SPLIT, m_vfo.trxSplit);
+    DDX_Check(pDX, IDC_MODE_TWO_VFO, m_vfo.twoVfo);
     DDX_Text(pDX, IDC_BAND, m_strBand);
 }
 
@@ -206,7 +186,7 @@ BOOL CVfoControlDlg::OnInitDialog() {
     // were it left at 0 until some save exchange, the first load exchange
     // (a slider move, UP, DOWN) would clear the radio and leave no mode shown.
     CheckDlgButton(IDC_MODE_TWO_VFO, BST_CHECKED);
-    m_bTwoVfo = 1;
+    m_vfo.twoVfo = 1;
     CheckDlgButton(IDC_STEP_25KHZ, BST_CHECKED);
 
     // The saved port's radio is checked whether or not the port opened.
@@ -238,7 +218,7 @@ const char* ComPortName(int n) {
 }
 
 void CVfoControlDlg::OpenChosenPort() {
-    if (const char* name = ComPortName(m_nComPort)) OpenComPort(name);
+    if (const char* name = ComPortName(m_nComPort)) m_link.Open(QString::fromLatin1(name));
 }
 
 // The port radios: the choice is remembered whether or not the port opens;
@@ -246,6 +226,16 @@ void CVfoControlDlg::OpenChosenPort() {
 void CVfoControlDlg::OnComPort(int nID) {
     m_nComPort = nID - IDC_COM1 + 1;
     OpenChosenPort();
+}
+
+SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
+    const SendStatus status = m_link.Send(frame);
+    if (status == SendStatus::NoPortSelected || status == SendStatus::PortClosed) {
+        for (std::size_t n = 0; n < frame.size(); ++n)
+            AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION,
+                          m_link.NoPortDetail());
+    }
+    return status;
 }
 
 void CVfoControlDlg::StopScanning() {

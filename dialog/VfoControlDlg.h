@@ -1,9 +1,13 @@
 #pragma once
-// The VFO control dialog: the program's only window. It owns everything the
-// user sees and sets — tuning frequency and step, ten fixed frequencies with
-// their scan flags, the band table, the tuning limits, the options, the clock
-// trim and the band letter — as public fields that its handlers and the
-// application object use by name. Handlers live in one source per group:
+// The VFO control dialog: the program's only window, a view of the core in
+// vfo/. What the VFO holds (DDS frequency, band table, limits, PTT, mode,
+// clock trim) is a VfoState, m_vfo, that the data exchange binds the controls
+// to; what only the window has (step, slider origin, ten fixed frequencies
+// with their scan flags, the calculator's inputs, the band letter as typed,
+// the port number) are public fields its handlers and the application object
+// use by name. The dialog owns the serial link, sends the core's frames
+// through it and turns its results into message boxes. Handlers live in one
+// source per group:
 //   VfoControlDlg.cpp       template binding, data exchange, start-up, painting, port radios
 //   FrequencyDisplay.cpp    the read-out
 //   ManualTuning.cpp        slider, step radios, typed frequency, SendFrequency
@@ -16,11 +20,16 @@
 //   ReadoutTuning.cpp       wheel, clicks and keys on the read-out's digits
 
 #include "framework/Dialog.h"
+#include "vfo/VfoLink.h"
+#include "vfo/VfoState.h"
 
 #include <QIcon>
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 class CFrequencyReadout;
 
@@ -37,7 +46,9 @@ public:
     int m_nSliderBase = 0;  // Hz that slider position 0 stands for; negative near 0 Hz
     int m_nStep = 0;        // tuning step in Hz: 1, 100, 500, 1 000 or 25 000
     CSliderCtrl m_Slider;
-    UINT m_nFrequency = 5000000;  // DDS frequency, Hz
+    // The VFO as the dialog shows it: DDS frequency, band table, limits,
+    // PTT, mode and clock trim. The controls bind to it.
+    VfoState m_vfo;
     UINT m_FixedFrequ1 = 0;
     UINT m_FixedFrequ10 = 0;
     UINT m_FixedFrequ2 = 0;
@@ -60,44 +71,30 @@ public:
     BOOL m_bScan9 = 0;
     BOOL m_bScanSelection = 0;
     UINT m_nSpeed = 2000;  // scan period, ms
-    BOOL m_bSubI = 0;
-    BOOL m_bSubJ = 0;
-    BOOL m_bSubK = 0;
-    BOOL m_bSubG = 0;
-    BOOL m_bSubE = 0;
-    BOOL m_bSubC = 0;
-    BOOL m_bSubB = 0;
-    UINT m_nCorrI = 0;
-    UINT m_nCorrJ = 0;
-    UINT m_nCorrK = 0;
-    UINT m_nCorrG = 0;
-    UINT m_nCorrE = 0;
-    UINT m_nCorrC = 0;
-    UINT m_nCorrB = 0;
-    UINT m_nMinFreq = 10000;
-    UINT m_nMaxFreq = 10000000;
-    BOOL m_bSubH = 0;
-    BOOL m_bSubA = 0;
-    BOOL m_bSubF = 0;
-    BOOL m_bSubD = 0;
-    UINT m_nCorrH = 0;
-    UINT m_nCorrA = 0;
-    UINT m_nCorrF = 0;
-    UINT m_nCorrD = 0;
-    BOOL m_bPttGnd = 0;
-    int m_byClockTrim = 0;  // only its low byte reaches the VFO
     UINT m_nVfo7MHz = 5500000;
     BOOL m_bVfoInvers = 1;
-    BOOL m_bTrxSplit = 0;
-    BOOL m_bTwoVfo = 0;
     QString m_strBand = QStringLiteral("0");  // "0" = no band, else "A".."K"
     QIcon m_hIcon;
+
+    // The serial link to the VFO; its reports show as message boxes.
+    VfoLink m_link;
 
     // Clamps the frequency to the tuning limits while a band is selected and
     // shows the frequency the transceiver is on.
     void ShowFrequency();
-    // Sends m_nFrequency to the VFO; refuses anything above 12 MHz.
+    // Sends the DDS frequency to the VFO; refuses anything above 12 MHz.
     void SendFrequency();
+    // Hands one frame to the link in one write. Without a port (none chosen,
+    // its open failed, its device went away) the user hears "ComPort not
+    // selected!", and why, once for every byte the frame would have sent.
+    SendStatus Send(const VfoFrame& frame);
+    // Tunes to a DDS frequency for a caller that is not the user (network rig
+    // control, with DdsFrequencyFor): a running scan stops, the frequency
+    // edit and the read-out show it (clamped as ever while a band is
+    // selected), and it goes to the VFO. No data exchange, so the user's
+    // half-typed edits stay, and no message box: the link's status says what
+    // became of the frame. Above 12 MHz nothing changes: nullopt.
+    std::optional<SendStatus> TuneTo(std::uint32_t frequency);
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.
     QString ReadoutText() const;
@@ -127,6 +124,14 @@ public:
     void OnReadoutStep(qint64 hertz);
 
     static constexpr UINT kScanTimer = 15;
+
+signals:
+    // The DDS frequency or the band changed, whoever changed it: a handler,
+    // the scan, a refused value clamped back. vfo is the state as it is now;
+    // ReadoutFrequency(vfo) is what the transceiver is on.
+    void vfoChanged(const VfoState& vfo);
+
+public:
     static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand
 
 protected:
@@ -141,19 +146,25 @@ private:
     void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
     // The read-out's focus, its place in the tab order and its requests.
     void InstallReadoutTuning();
+    // The end of "Read from VFO": a whole image is shown, and the controls
+    // take input again.
+    void OnReadFinished(const ReadResult& result);
 
     CFrequencyReadout* m_pReadout = nullptr;
+    // The frequency and band vfoChanged told of last.
+    std::uint32_t m_toldFrequency = VfoState{}.frequency;
+    int m_toldBand = kNoBand;
+    std::unique_ptr<QObject> m_pInputBlock;  // while a read waits: swallows the user's input
 };
 
 // "COM1".."COM4" for 1..4; nullptr for any other number.
 const char* ComPortName(int n);
 
-// The band table: one row per band A..K, index 0..10 in this order.
+// The band table's controls: one row per band A..K, index 0..10 in this
+// order, the index into the state's band arrays.
 struct Band {
     char letter;
     int buttonId, corrId, subId;
-    UINT CVfoControlDlg::*corr;
-    BOOL CVfoControlDlg::*sub;
     UINT refInverted;  // calculator: added to the VFO frequency when "VFO invers" is set
     UINT refNormal;    // calculator: the VFO frequency is subtracted from it otherwise
 };
@@ -164,6 +175,10 @@ extern const std::array<Band, 11> kBands;
 const Band* FindBand(const QString& bandText);
 inline int BandIndex(const Band& band) {
     return static_cast<int>(&band - kBands.data());
+}
+// The band index of a letter 'A' .. 'K'.
+constexpr int BandOfLetter(char letter) {
+    return letter - 'A';
 }
 
 // The ten fixed frequencies, memory n at index n - 1.

@@ -9,5 +9,5 @@ add_library(vfo_readout STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyReadout.h
 )
 target_include_directories(vfo_readout PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(vfo_readout PUBLIC Qt6::Widgets)
+target_link_libraries(vfo_readout PUBLIC vfo_core Qt6::Widgets)
 set_target_properties(vfo_readout PROPERTIES AUTOMOC ON)

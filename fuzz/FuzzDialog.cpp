@@ -48,9 +48,12 @@ std::vector<MessageBoxRequest> TakeFuzzMessages() {
 
 bool ControlsShowBandTable(const CVfoControlDlg& dlg) {
     for (const Band& band : kBands) {
-        if (dlg.GetDlgItemText(band.corrId) != QString::number(dlg.*band.corr)) return false;
-        if ((dlg.IsDlgButtonChecked(band.subId) != BST_UNCHECKED) != (dlg.*band.sub != 0)) return false;
+        if (dlg.GetDlgItemText(band.corrId) != QString::number(dlg.m_vfo.correction[BandIndex(band)]))
+            return false;
+        if ((dlg.IsDlgButtonChecked(band.subId) != BST_UNCHECKED) !=
+            (dlg.m_vfo.subtract[BandIndex(band)] != 0))
+            return false;
     }
-    return dlg.GetDlgItemText(IDC_MIN_FREQ) == QString::number(dlg.m_nMinFreq) &&
-           dlg.GetDlgItemText(IDC_MAX_FREQ) == QString::number(dlg.m_nMaxFreq);
+    return dlg.GetDlgItemText(IDC_MIN_FREQ) == QString::number(dlg.m_vfo.minFrequency) &&
+           dlg.GetDlgItemText(IDC_MAX_FREQ) == QString::number(dlg.m_vfo.maxFrequency);
 }

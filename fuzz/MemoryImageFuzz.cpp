@@ -1,21 +1,19 @@
 // The memory-read reply: 64 bytes decoded with the EEPROM image layout into
-// the dialog and shown, as "Read from VFO" does with a whole reply. Shorter
-// inputs are padded with zeros, longer ones cut to 64 bytes.
+// the VFO's state, as "Read from VFO" does with a whole reply, and encoded
+// again. Shorter inputs are padded with zeros, longer ones cut to 64 bytes.
+// The core alone: no application object, no dialog.
 
-#include "dialog/VfoControlDlg.h"
-#include "dialog/VfoLayouts.h"
 #include "fuzz/FuzzCheck.h"
-#include "fuzz/FuzzDialog.h"
-#include "res/resource.h"
 #include "sim/VfoModel.h"
+#include "vfo/VfoLayouts.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
 
-// The image as the dialog would write it back: PTT and the add flags are
-// 0 or 1 (only zero or not counts), the unused byte is 0.
+// The image as the core writes it back: PTT and the add flags are 0 or 1
+// (only zero or not counts), the unused byte is 0.
 VfoRecord Normalised(const VfoRecord& image) {
     VfoRecord record = image;
     record[51] = record[51] != 0 ? 1 : 0;
@@ -26,19 +24,19 @@ VfoRecord Normalised(const VfoRecord& image) {
 }
 
 // The simulated VFO reads its EEPROM on its own; both must agree on every image.
-void CheckAgreesWithTheVfo(const CVfoControlDlg& dlg, const VfoRecord& image) {
+void CheckAgreesWithTheVfo(const VfoState& state, const VfoRecord& image) {
     vfosim::EepromImage eeprom{};
     std::copy(image.begin(), image.end(), eeprom.begin());
     const vfosim::VfoModel vfo(eeprom);
-    for (const Band& band : kBands) {
-        const int i = BandIndex(band);
-        FUZZ_CHECK(dlg.*band.corr == vfo.Correction(i));
-        FUZZ_CHECK((dlg.*band.sub != 0) == !vfo.Adds(i));
+    for (int band = 0; band < kBandCount; ++band) {
+        const auto b = static_cast<std::size_t>(band);
+        FUZZ_CHECK(state.correction[b] == vfo.Correction(band));
+        FUZZ_CHECK((state.subtract[b] != 0) == !vfo.Adds(band));
     }
-    FUZZ_CHECK(dlg.m_nMinFreq == vfo.Minimum());
-    FUZZ_CHECK(dlg.m_nMaxFreq == vfo.Maximum());
-    FUZZ_CHECK((dlg.m_bPttGnd != 0) == (vfo.PttByte() == 0));
-    FUZZ_CHECK(dlg.m_byClockTrim == vfo.ClockTrim());
+    FUZZ_CHECK(state.minFrequency == vfo.Minimum());
+    FUZZ_CHECK(state.maxFrequency == vfo.Maximum());
+    FUZZ_CHECK((state.pttToGround != 0) == (vfo.PttByte() == 0));
+    FUZZ_CHECK(state.clockTrim == vfo.ClockTrim());
 }
 
 }  // namespace
@@ -46,19 +44,18 @@ void CheckAgreesWithTheVfo(const CVfoControlDlg& dlg, const VfoRecord& image) {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     VfoRecord image{};
     std::copy(data, data + std::min(size, image.size()), image.begin());
-    CVfoControlDlg& dlg = FuzzDialog();
-    // Mode is not in the image: it keeps what it was.
-    dlg.m_bTrxSplit = 1;
-    dlg.m_bTwoVfo = 0;
+    // What the image does not hold keeps what it was.
+    VfoState state;
+    state.frequency = 7050000;
+    state.band = 4;
+    state.trxSplit = 1;
+    state.twoVfo = 0;
 
-    ReadRecord(kEepromImageLayout, image, dlg);
-    dlg.UpdateData(FALSE);
+    ReadRecord(kEepromImageLayout, image, state);
 
-    FUZZ_CHECK(dlg.m_bTrxSplit == 1 && dlg.m_bTwoVfo == 0);
-    FUZZ_CHECK(WriteRecord(kEepromImageLayout, dlg) == Normalised(image));
-    CheckAgreesWithTheVfo(dlg, image);
-    FUZZ_CHECK(ControlsShowBandTable(dlg));
-    FUZZ_CHECK(dlg.GetDlgItemText(IDC_CLOCK_TRIM) == QString::number(dlg.m_byClockTrim));
-    FUZZ_CHECK(TakeFuzzMessages().empty());
+    FUZZ_CHECK(state.frequency == 7050000 && state.band == 4);
+    FUZZ_CHECK(state.trxSplit == 1 && state.twoVfo == 0);
+    FUZZ_CHECK(WriteRecord(kEepromImageLayout, state) == Normalised(image));
+    CheckAgreesWithTheVfo(state, image);
     return 0;
 }

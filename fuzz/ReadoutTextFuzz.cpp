@@ -9,6 +9,7 @@
 #include "dialog/VfoControlDlg.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDialog.h"
+#include "vfo/FrequencyRule.h"
 
 #include <QString>
 
@@ -79,19 +80,19 @@ void CheckDialog(std::uint32_t frequency, std::uint32_t correction, bool subtrac
                  std::uint32_t maximum, const QString& bandText) {
     CVfoControlDlg& dlg = FuzzDialog();
     for (const Band& band : kBands) {
-        dlg.*band.corr = correction;
-        dlg.*band.sub = subtract ? 1 : 0;
+        dlg.m_vfo.correction[BandIndex(band)] = correction;
+        dlg.m_vfo.subtract[BandIndex(band)] = subtract ? 1 : 0;
     }
-    dlg.m_nFrequency = frequency;
-    dlg.m_nMinFreq = minimum;
-    dlg.m_nMaxFreq = maximum;
+    dlg.m_vfo.frequency = frequency;
+    dlg.m_vfo.minFrequency = minimum;
+    dlg.m_vfo.maxFrequency = maximum;
     dlg.m_strBand = bandText;
 
     dlg.ShowFrequency();
 
     const std::string readout = dlg.ReadoutText().toStdString();
     CheckShape(readout);
-    const UINT tuned = dlg.m_nFrequency;
+    const UINT tuned = dlg.m_vfo.frequency;
     if (bandText == QLatin1String("0")) {
         FUZZ_CHECK(tuned == frequency);
     } else if (minimum <= maximum) {

@@ -11,7 +11,7 @@
 // client thread does all the timing with blocking sockets. It prints figures
 // as `name: value` lines and never judges them.
 
-#include "link/VfoCommands.h"
+#include "vfo/VfoCommands.h"
 #include "remote/RigctlServer.h"
 
 #include <QCoreApplication>

@@ -69,7 +69,7 @@ public:
     Sample ReadoutWheel() {
         const bool up = !m_wheelUp;
         m_wheelUp = up;
-        const std::uint32_t from = m_dialog.Dialog().m_nFrequency;
+        const std::uint32_t from = m_dialog.Dialog().m_vfo.frequency;
         const Bytes frame = FrequencyFrame(up ? from + kWheelHertz : from - kWheelHertz);
         const QPoint digit = m_readout->Digits().cells[kWheelDigit].center();
         auto* notch =

@@ -6,10 +6,10 @@
 
 #include "bench/wire/WireHarness.h"
 
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "sim/PtyVfo.h"
 #include "sim/VfoModel.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 
@@ -104,21 +104,24 @@ void BM_MemoryRead(benchmark::State& state) {
         simulator.push_back(bare.Once());
 
         Clock::time_point start = Clock::now();
-        OpenComPort("COM1");
+        dlg.m_link.Open(QStringLiteral("COM1"));
         reopen.push_back(Microseconds(Clock::now() - start) / 1000.0);
 
-        dlg.m_nCorrK = 0;
-        dlg.m_byClockTrim = 0;
+        dlg.m_vfo.correction[BandOfLetter('K')] = 0;
+        dlg.m_vfo.clockTrim = 0;
         dlg.UpdateData(FALSE);  // the read takes the controls in first
         start = Clock::now();
         button->click();
+        // The reply is awaited from the event loop: the read ends when the
+        // fields are decoded.
+        RunUntil([&dlg] { return !dlg.m_link.IsReading(); }, std::chrono::seconds(10));
         const Clock::duration took = Clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         roundTrip.push_back(Microseconds(took) / 1000.0);
         Settle();
 
-        if (dlg.m_nCorrK != model.Correction(10) || dlg.m_byClockTrim != model.ClockTrim() ||
-            !messages.texts.isEmpty() || simulator.back() < 0.0) {
+        if (dlg.m_vfo.correction[BandOfLetter('K')] != model.Correction(10) ||
+            dlg.m_vfo.clockTrim != model.ClockTrim() || !messages.texts.isEmpty() || simulator.back() < 0.0) {
             std::fprintf(stderr, "bench_wire: the read did not decode the image (%s)\n",
                          qPrintable(messages.texts.join(QStringLiteral("; "))));
             Fail(state, "the memory read failed");

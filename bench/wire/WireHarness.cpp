@@ -1,8 +1,8 @@
 #include "bench/wire/WireHarness.h"
 
-#include "link/SerialLink.h"
-#include "link/VfoCommands.h"
 #include "res/resource.h"
+#include "vfo/VfoCommands.h"
+#include "vfo/VfoLink.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -145,10 +145,7 @@ OpenDialog::OpenDialog(const std::string& device) {
     Settle();
 }
 
-OpenDialog::~OpenDialog() {
-    m_dlg.reset();
-    ResetSerialLinkForTesting();
-}
+OpenDialog::~OpenDialog() = default;
 
 QWidget* OpenDialog::Control(int id) const {
     return m_dlg->GetDlgItem(id);

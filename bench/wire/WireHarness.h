@@ -96,7 +96,7 @@ private:
 };
 
 // The real dialog on COM1 (pointed at device), shown and active, as the
-// program brings it up. Closing it resets the serial link.
+// program brings it up. Closing it closes its serial link.
 class OpenDialog {
 public:
     explicit OpenDialog(const std::string& device);

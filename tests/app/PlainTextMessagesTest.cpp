@@ -6,7 +6,7 @@
 
 #include "framework/FileDialog.h"
 #include "framework/WinApp.h"
-#include "link/SerialLink.h"
+#include "vfo/VfoLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 

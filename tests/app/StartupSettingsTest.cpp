@@ -3,7 +3,7 @@
 
 #include "app/VfoControlApp.h"
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
+#include "vfo/VfoLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 

@@ -28,8 +28,8 @@ protected:
     // that a band left alone shows.
     void FillBandTable(UINT correction, BOOL subtract) {
         for (const Band& band : kBands) {
-            dlg.get()->*band.corr = correction;
-            dlg.get()->*band.sub = subtract;
+            dlg->m_vfo.correction[BandIndex(band)] = correction;
+            dlg->m_vfo.subtract[BandIndex(band)] = subtract;
         }
         dlg->UpdateData(FALSE);
     }
@@ -38,8 +38,8 @@ protected:
         for (const Band& band : kBands) {
             const std::size_t i = static_cast<std::size_t>(BandIndex(band));
             SCOPED_TRACE(std::string("band ") + band.letter);
-            EXPECT_EQ(dlg.get()->*band.corr, corrections[i]);
-            EXPECT_EQ(dlg.get()->*band.sub, subtract);
+            EXPECT_EQ(dlg->m_vfo.correction[BandIndex(band)], corrections[i]);
+            EXPECT_EQ(dlg->m_vfo.subtract[BandIndex(band)], subtract);
             EXPECT_EQ(Edit(band.corrId)->text(), QString::number(corrections[i]));
             EXPECT_EQ(Button(band.subId)->isChecked(), subtract != 0);
         }

@@ -3,9 +3,9 @@
 // cost no memory; "Read from VFO" opens the port anew, which drops what came
 // before, so the next read gets the image itself.
 
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <fstream>
 #include <string>
@@ -48,8 +48,9 @@ vfosim::EepromImage NumberedImage() {
 
 void ExpectNumberedImageShown(const CVfoControlDlg& dlg) {
     for (const Band& band : kBands)
-        EXPECT_EQ(dlg.*band.corr, 1000u * static_cast<UINT>(BandIndex(band) + 1)) << band.letter;
-    EXPECT_EQ(dlg.m_byClockTrim, 99);
+        EXPECT_EQ(dlg.m_vfo.correction[BandIndex(band)], 1000u * static_cast<UINT>(BandIndex(band) + 1))
+            << band.letter;
+    EXPECT_EQ(dlg.m_vfo.clockTrim, 99);
 }
 
 using Chatter = DialogTest;
@@ -82,7 +83,7 @@ TEST_F(Chatter, MegabytesWhileIdleCostNoMemoryAndTheNextReadGetsTheImage) {
     EXPECT_GT(vfo.DroppedBytes(), kTotal / 2) << "the link stopped taking chatter in";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     ExpectNumberedImageShown(*dlg);
@@ -99,12 +100,12 @@ TEST_F(Chatter, BurstJustBeforeAReadIsDropped) {
         vfo.Chatter(burst);
         ASSERT_TRUE(WaitUntil([&] { return vfo.SentBytes().size() + vfo.DroppedBytes() == burst; }));
         for (const Band& band : kBands)
-            (*dlg).*band.corr = 0;
-        dlg->m_byClockTrim = 0;
+            dlg->m_vfo.correction[BandIndex(band)] = 0;
+        dlg->m_vfo.clockTrim = 0;
         dlg->UpdateData(FALSE);
         messages.clear();
 
-        Click(IDC_READ_VFO);
+        ReadFromVfo();
 
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
         ExpectNumberedImageShown(*dlg);

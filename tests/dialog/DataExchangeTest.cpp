@@ -18,32 +18,44 @@ QString Range(const char* min, const char* max) {
     return QString("Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.").arg(min, max);
 }
 
+// The unsigned fields the cases fill.
+using UnsignedField = UINT* (*)(CVfoControlDlg&);
+constexpr UnsignedField kFrequency = [](CVfoControlDlg& d) { return &d.m_vfo.frequency; };
+constexpr UnsignedField kSpeed = [](CVfoControlDlg& d) { return &d.m_nSpeed; };
+constexpr UnsignedField kMemory4 = [](CVfoControlDlg& d) { return &d.m_FixedFrequ4; };
+constexpr UnsignedField kCorrectionC = [](CVfoControlDlg& d) {
+    return &d.m_vfo.correction[BandOfLetter('C')];
+};
+constexpr UnsignedField kMinimum = [](CVfoControlDlg& d) { return &d.m_vfo.minFrequency; };
+constexpr UnsignedField kMaximum = [](CVfoControlDlg& d) { return &d.m_vfo.maxFrequency; };
+constexpr UnsignedField kVfo7MHz = [](CVfoControlDlg& d) { return &d.m_nVfo7MHz; };
+
 struct FieldCase {
     int id;
     const char* text;
     QString message;  // empty: accepted
-    UINT CVfoControlDlg::*field;
+    UnsignedField field;
     UINT stored;  // what the field holds afterwards
 };
 
 TEST_F(DataExchange, UnsignedFieldsParseAndCheckTheirRanges) {
     const FieldCase cases[] = {
-        {IDC_FREQUENCY, " 42 ", {}, &CVfoControlDlg::m_nFrequency, 42},
-        {IDC_FREQUENCY, "12000000", {}, &CVfoControlDlg::m_nFrequency, 12000000},
-        {IDC_FREQUENCY, "12000001", Range("0", "12000000"), &CVfoControlDlg::m_nFrequency, 12000001},
-        {IDC_FREQUENCY, "-1", Range("0", "12000000"), &CVfoControlDlg::m_nFrequency, 4294967295u},
-        {IDC_FREQUENCY, "", kPositive, &CVfoControlDlg::m_nFrequency, 5000000},
-        {IDC_FREQUENCY, "42abc", kPositive, &CVfoControlDlg::m_nFrequency, 5000000},
-        {IDC_FREQUENCY, "0x10", kPositive, &CVfoControlDlg::m_nFrequency, 5000000},
-        {IDC_SPEED, "99", Range("100", "10000"), &CVfoControlDlg::m_nSpeed, 99},
-        {IDC_SPEED, "100", {}, &CVfoControlDlg::m_nSpeed, 100},
-        {IDC_SPEED, "10000", {}, &CVfoControlDlg::m_nSpeed, 10000},
-        {IDC_SPEED, "10001", Range("100", "10000"), &CVfoControlDlg::m_nSpeed, 10001},
-        {IDC_FIXED_FREQU1 + 3, "20000000", Range("0", "12000000"), &CVfoControlDlg::m_FixedFrequ4, 20000000},
-        {IDC_CORR_C, "40000001", Range("0", "40000000"), &CVfoControlDlg::m_nCorrC, 40000001},
-        {IDC_MIN_FREQ, "0", Range("1", "10000000"), &CVfoControlDlg::m_nMinFreq, 0},
-        {IDC_MAX_FREQ, "3999999", Range("4000000", "12000000"), &CVfoControlDlg::m_nMaxFreq, 3999999},
-        {IDC_VFO_7MHZ, "9500001", Range("4000000", "9500000"), &CVfoControlDlg::m_nVfo7MHz, 9500001},
+        {IDC_FREQUENCY, " 42 ", {}, kFrequency, 42},
+        {IDC_FREQUENCY, "12000000", {}, kFrequency, 12000000},
+        {IDC_FREQUENCY, "12000001", Range("0", "12000000"), kFrequency, 12000001},
+        {IDC_FREQUENCY, "-1", Range("0", "12000000"), kFrequency, 4294967295u},
+        {IDC_FREQUENCY, "", kPositive, kFrequency, 5000000},
+        {IDC_FREQUENCY, "42abc", kPositive, kFrequency, 5000000},
+        {IDC_FREQUENCY, "0x10", kPositive, kFrequency, 5000000},
+        {IDC_SPEED, "99", Range("100", "10000"), kSpeed, 99},
+        {IDC_SPEED, "100", {}, kSpeed, 100},
+        {IDC_SPEED, "10000", {}, kSpeed, 10000},
+        {IDC_SPEED, "10001", Range("100", "10000"), kSpeed, 10001},
+        {IDC_FIXED_FREQU1 + 3, "20000000", Range("0", "12000000"), kMemory4, 20000000},
+        {IDC_CORR_C, "40000001", Range("0", "40000000"), kCorrectionC, 40000001},
+        {IDC_MIN_FREQ, "0", Range("1", "10000000"), kMinimum, 0},
+        {IDC_MAX_FREQ, "3999999", Range("4000000", "12000000"), kMaximum, 3999999},
+        {IDC_VFO_7MHZ, "9500001", Range("4000000", "9500000"), kVfo7MHz, 9500001},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " '" + c.text + "'");
@@ -53,7 +65,7 @@ TEST_F(DataExchange, UnsignedFieldsParseAndCheckTheirRanges) {
         const BOOL ok = dlg->UpdateData(TRUE);
         EXPECT_EQ(ok, c.message.isEmpty() ? TRUE : FALSE);
         EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
-        EXPECT_EQ((*dlg).*c.field, c.stored);
+        EXPECT_EQ(*c.field(*dlg), c.stored);
         if (!c.message.isEmpty()) {
             EXPECT_EQ(QApplication::focusWidget(), Edit(c.id)) << "the offending edit takes the focus";
             EXPECT_EQ(Edit(c.id)->selectedText(), Edit(c.id)->text()) << "with all its text selected";
@@ -77,7 +89,7 @@ TEST_F(DataExchange, ClockTrimIsSignedAndRangeChecked) {
         Edit(IDC_CLOCK_TRIM)->setText(c.text);
         dlg->UpdateData(TRUE);
         EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
-        EXPECT_EQ(dlg->m_byClockTrim, c.stored);
+        EXPECT_EQ(dlg->m_vfo.clockTrim, c.stored);
     }
 }
 
@@ -93,11 +105,11 @@ TEST_F(DataExchange, FailureKeepsEarlierFieldsNewAndLaterFieldsOld) {
     Button(IDC_PTT_GND)->setChecked(true);           // after it
 
     EXPECT_EQ(dlg->UpdateData(TRUE), FALSE);
-    EXPECT_EQ(dlg->m_nFrequency, 7050000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 7050000u);
     EXPECT_EQ(dlg->m_FixedFrequ10, 3500000u);
     EXPECT_EQ(dlg->m_nSpeed, 99u);
-    EXPECT_EQ(dlg->m_nCorrC, 0u);
-    EXPECT_EQ(dlg->m_bPttGnd, 0);
+    EXPECT_EQ(dlg->m_vfo.correction[BandOfLetter('C')], 0u);
+    EXPECT_EQ(dlg->m_vfo.pttToGround, 0);
     EXPECT_EQ(dlg->m_strBand, "0");
     EXPECT_EQ(messages.texts().size(), 1);
 }
@@ -108,27 +120,27 @@ TEST_F(DataExchange, SaveTakesChecksRadiosAndTheBandTextAsTheyAre) {
     Button(IDC_SCAN1 + 9)->setChecked(true);
     Edit(IDC_BAND)->setText(" k?");
     EXPECT_EQ(dlg->UpdateData(TRUE), TRUE);
-    EXPECT_EQ(dlg->m_bSubK, 1);
+    EXPECT_EQ(dlg->m_vfo.subtract[BandOfLetter('K')], 1);
     EXPECT_EQ(dlg->m_bScan10, 1);
-    EXPECT_EQ(dlg->m_bTwoVfo, 1) << "the radio checked at start-up reaches its field";
-    EXPECT_EQ(dlg->m_bTrxSplit, 0);
+    EXPECT_EQ(dlg->m_vfo.twoVfo, 1) << "the radio checked at start-up reaches its field";
+    EXPECT_EQ(dlg->m_vfo.trxSplit, 0);
     EXPECT_EQ(dlg->m_bVfoInvers, 1);
     EXPECT_EQ(dlg->m_strBand, " k?");
 }
 
 TEST_F(DataExchange, LoadWritesPlainDecimalAndCheckStates) {
     OpenDialog(1);
-    dlg->m_nCorrC = 4294467296u;
-    dlg->m_byClockTrim = -5;
-    dlg->m_bSubA = 1;
-    dlg->m_bPttGnd = 7;  // not a check state: reset to 0
+    dlg->m_vfo.correction[BandOfLetter('C')] = 4294467296u;
+    dlg->m_vfo.clockTrim = -5;
+    dlg->m_vfo.subtract[BandOfLetter('A')] = 1;
+    dlg->m_vfo.pttToGround = 7;  // not a check state: reset to 0
     dlg->m_strBand = "K";
     dlg->UpdateData(FALSE);
     EXPECT_EQ(Edit(IDC_CORR_C)->text(), "4294467296");
     EXPECT_EQ(Edit(IDC_CLOCK_TRIM)->text(), "-5");
     EXPECT_TRUE(Button(IDC_SUB_A)->isChecked());
     EXPECT_FALSE(Button(IDC_PTT_GND)->isChecked());
-    EXPECT_EQ(dlg->m_bPttGnd, 0);
+    EXPECT_EQ(dlg->m_vfo.pttToGround, 0);
     EXPECT_EQ(Edit(IDC_BAND)->text(), "K");
     EXPECT_TRUE(messages.texts().isEmpty());
 }

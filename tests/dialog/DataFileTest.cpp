@@ -198,10 +198,10 @@ TEST_F(DataFileTest, StoreThenReadGivesTheTableBackAndNothingElse) {
     files.Choose(PathIn("round.vfo"));
     Click(IDC_STORE_FILE);
     SetFields(kDefaults);
-    dlg->m_bPttGnd = 1;
-    dlg->m_byClockTrim = 99;
-    dlg->m_bTrxSplit = 1;
-    dlg->m_bTwoVfo = 0;
+    dlg->m_vfo.pttToGround = 1;
+    dlg->m_vfo.clockTrim = 99;
+    dlg->m_vfo.trxSplit = 1;
+    dlg->m_vfo.twoVfo = 0;
     dlg->m_nVfo7MHz = 8000000;
     dlg->m_bVfoInvers = 0;
     messages.clear();
@@ -211,10 +211,10 @@ TEST_F(DataFileTest, StoreThenReadGivesTheTableBackAndNothingElse) {
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(Fields(), stored);
     EXPECT_EQ(Shown(), stored);
-    EXPECT_EQ(dlg->m_bPttGnd, 1);
-    EXPECT_EQ(dlg->m_byClockTrim, 99);
-    EXPECT_EQ(dlg->m_bTrxSplit, 1);
-    EXPECT_EQ(dlg->m_bTwoVfo, 0);
+    EXPECT_EQ(dlg->m_vfo.pttToGround, 1);
+    EXPECT_EQ(dlg->m_vfo.clockTrim, 99);
+    EXPECT_EQ(dlg->m_vfo.trxSplit, 1);
+    EXPECT_EQ(dlg->m_vfo.twoVfo, 0);
     EXPECT_EQ(dlg->m_nVfo7MHz, 8000000u);
     EXPECT_EQ(dlg->m_bVfoInvers, 0);
     EXPECT_TRUE(Button(IDC_MODE_TRX_SPLIT)->isChecked());
@@ -487,20 +487,20 @@ TEST_F(DataFileTest, CancelledStoreWritesNothing) {
 
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(dlg->m_nCorrA, 555u);
+    EXPECT_EQ(dlg->m_vfo.correction[BandOfLetter('A')], 555u);
 }
 
 // Cancelled, "Read from File" still shows the fields, over what was typed.
 TEST_F(DataFileTest, CancelledReadShowsTheFieldsAgain) {
     OpenDialog();
-    dlg->m_nCorrB = 4321;  // not yet shown
+    dlg->m_vfo.correction[BandOfLetter('B')] = 4321;  // not yet shown
     TypeInto(IDC_CORR_A, "777");
     files.Cancel();
 
     Click(IDC_READ_FILE);
 
     EXPECT_EQ(Edit(IDC_CORR_A)->text(), "0");
-    EXPECT_EQ(dlg->m_nCorrA, 0u);
+    EXPECT_EQ(dlg->m_vfo.correction[BandOfLetter('A')], 0u);
     EXPECT_EQ(Edit(IDC_CORR_B)->text(), "4321");
 }
 

@@ -4,9 +4,9 @@
 // stopped, every later byte telling why it cannot go out, and the port works
 // again once the device is back and its radio is clicked.
 
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -149,7 +149,7 @@ protected:
 // State() without the two fields the scan itself moves on every tick.
 QStringList WithoutScanPosition(QStringList state) {
     state.removeIf([](const QString& line) {
-        return line.startsWith(QLatin1String("m_nFrequency=")) ||
+        return line.startsWith(QLatin1String("m_vfo.frequency=")) ||
                line.startsWith(QLatin1String("m_nScanIndex="));
     });
     return state;
@@ -218,7 +218,7 @@ TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks)
         if (vfo.WaitForBytes(sentSoFar + 1, kArrive)) vfo.HangUp();
     });
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
     unplug.join();
 
     ASSERT_TRUE(vfo.IsHungUp());
@@ -242,10 +242,10 @@ TEST_F(DeviceLoss, DuringAMemoryReadOneMessageEveryValueKeptAndTheNextReadWorks)
     vfosim::PtyVfo& device = PlugBackIn();
     device.SetImage(image);
     Click(IDC_COM1);
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
     EXPECT_EQ(device.ReceivedBytes(), Bytes{0x58});
-    EXPECT_EQ(dlg->m_nCorrA, 64u);
-    EXPECT_EQ(dlg->m_byClockTrim, 200);
+    EXPECT_EQ(dlg->m_vfo.correction[BandOfLetter('A')], 64u);
+    EXPECT_EQ(dlg->m_vfo.clockTrim, 200);
     EXPECT_EQ(ControlText(IDC_CLOCK_TRIM), "200");
     EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('\n').toStdString();
 }

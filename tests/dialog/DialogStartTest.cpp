@@ -2,11 +2,11 @@
 // and how it ends (Exit, Cancel, Enter, Esc, the close box).
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/LayoutCheck.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +23,7 @@ using DialogStart = DialogTest;
 TEST_F(DialogStart, FreshStartShowsTheDesignedDefaults) {
     OpenDialog(1);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(", ").toStdString();
-    EXPECT_TRUE(IsComPortOpen());
+    EXPECT_TRUE(dlg->m_link.HasOpened());
     EXPECT_TRUE(Button(IDC_COM1)->isChecked());
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), "5000000");
     EXPECT_EQ(Edit(IDC_SPEED)->text(), "2000");
@@ -42,7 +42,7 @@ TEST_F(DialogStart, FreshStartShowsTheDesignedDefaults) {
     EXPECT_EQ(Slider()->tickInterval(), 20);
     EXPECT_EQ(dlg->m_nStep, 25000);
     EXPECT_EQ(dlg->m_nScanIndex, 1);
-    EXPECT_EQ(dlg->m_bTwoVfo, 1);
+    EXPECT_EQ(dlg->m_vfo.twoVfo, 1);
     // A load exchange before any save exchange keeps the mode on screen.
     dlg->UpdateData(FALSE);
     EXPECT_TRUE(Button(IDC_MODE_TWO_VFO)->isChecked());
@@ -61,34 +61,34 @@ TEST_F(DialogStart, ReadoutShowsTheDdsFrequency) {
 
 TEST_F(DialogStart, ShowFrequencyClampsOnlyWhileABandIsSelected) {
     OpenDialog(1);
-    dlg->m_nFrequency = 11000000;  // above the maximum of 10 000 000
+    dlg->m_vfo.frequency = 11000000;  // above the maximum of 10 000 000
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 11000000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 11000000u);
     EXPECT_EQ(dlg->ReadoutText(), "   11.000.000 Hz ");
 
     dlg->m_strBand = "E";
-    dlg->m_nCorrE = 9000000;
+    dlg->m_vfo.correction[BandOfLetter('E')] = 9000000;
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 10000000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 10000000u);
     EXPECT_EQ(dlg->ReadoutText(), "   19.000.000 Hz ");
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), "5000000") << "the clamp leaves the edit alone";
 
-    dlg->m_nFrequency = 100;  // below the minimum of 10 000
+    dlg->m_vfo.frequency = 100;  // below the minimum of 10 000
     dlg->m_strBand = "B";
-    dlg->m_bSubB = 1;
-    dlg->m_nCorrB = 13500000;
+    dlg->m_vfo.subtract[BandOfLetter('B')] = 1;
+    dlg->m_vfo.correction[BandOfLetter('B')] = 13500000;
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 10000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 10000u);
     EXPECT_EQ(dlg->ReadoutText(), "   03.490.000 Hz ") << "band B drops its tens-of-megahertz digit";
 }
 
 TEST_F(DialogStart, TextThatNamesNoBandShowsTheDdsFrequencyButStillClamps) {
     OpenDialog(1);
-    dlg->m_nFrequency = 11000000;
+    dlg->m_vfo.frequency = 11000000;
     dlg->m_strBand = "e";
-    dlg->m_nCorrE = 9000000;
+    dlg->m_vfo.correction[BandOfLetter('E')] = 9000000;
     dlg->ShowFrequency();
-    EXPECT_EQ(dlg->m_nFrequency, 10000000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 10000000u);
     EXPECT_EQ(dlg->ReadoutText(), "   10.000.000 Hz ");
 }
 
@@ -97,7 +97,7 @@ TEST_F(DialogStart, SavedPortOutsideOneToFourOpensNothing) {
         OpenDialog(port);
         for (int id = IDC_COM1; id <= IDC_COM4; ++id)
             EXPECT_FALSE(Button(id)->isChecked()) << port;
-        EXPECT_FALSE(IsComPortOpen());
+        EXPECT_FALSE(dlg->m_link.HasOpened());
         EXPECT_TRUE(messages.texts().isEmpty());
     }
 }
@@ -110,7 +110,7 @@ TEST_F(DialogStart, MissingSavedPortIsReportedAndItsRadioStillChecked) {
     EXPECT_EQ(messages.requests[0].caption, "vfocontrol");
     EXPECT_EQ(messages.requests[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_TRUE(Button(IDC_COM3)->isChecked());
-    EXPECT_FALSE(IsComPortOpen());
+    EXPECT_FALSE(dlg->m_link.HasOpened());
 }
 
 TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
@@ -121,7 +121,7 @@ TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
     EXPECT_EQ(dlg->m_nComPort, 3);
     EXPECT_TRUE(Button(IDC_COM3)->isChecked());
     EXPECT_FALSE(Button(IDC_COM1)->isChecked()) << "the radios form one group";
-    EXPECT_TRUE(IsComPortOpen()) << "the flag stays set once a port has opened";
+    EXPECT_TRUE(dlg->m_link.HasOpened()) << "the flag stays set once a port has opened";
 
     // Sends after the failed open cannot go out, and each byte says so.
     messages.clear();

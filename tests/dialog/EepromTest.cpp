@@ -2,9 +2,9 @@
 // clock trim, checked byte for byte at the simulated VFO.
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>

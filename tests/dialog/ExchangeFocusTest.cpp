@@ -85,7 +85,7 @@ TEST_F(ExchangeFocus, EnterWithARefusedFieldReportsItOnceAndSendsNothing) {
     EXPECT_TRUE(NothingMoreSent());
     EXPECT_EQ(messages.texts(), QStringList{Range(100, 10000)}) << Shown();
     EXPECT_FALSE(dlg->IsEnded());
-    EXPECT_EQ(dlg->m_nFrequency, 7050000u) << "a field before the refused one takes its value";
+    EXPECT_EQ(dlg->m_vfo.frequency, 7050000u) << "a field before the refused one takes its value";
     ExpectReadyForCorrection(Edit(IDC_SPEED), QStringLiteral("5"));
 }
 

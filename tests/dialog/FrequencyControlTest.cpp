@@ -3,9 +3,9 @@
 // them. Every check looks at what reached the VFO, byte for byte, and at the
 // fields, controls and messages the user sees.
 
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -127,7 +127,7 @@ TEST_P(FrequencySlider, PositionGivesFrequencyInTheChosenStep) {
 
     MoveSliderTo(c.position);
     EXPECT_EQ(TakeBytes(4), FrequencyFrame(c.expectedHz));
-    EXPECT_EQ(dlg->m_nFrequency, c.expectedHz);
+    EXPECT_EQ(dlg->m_vfo.frequency, c.expectedHz);
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), QString::number(c.expectedHz));
     EXPECT_TRUE(NothingMoreSent());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
@@ -171,14 +171,14 @@ TEST_F(FrequencyControlTest, BackTo25kHzTheNextMoveJumpsToTheAbsoluteScale) {
 
 TEST_F(FrequencyControlTest, SliderOnABandSendsTheFrequencyClampedToTheMaximum) {
     OpenDialog();
-    dlg->m_nMaxFreq = 7300000;
+    dlg->m_vfo.maxFrequency = 7300000;
     dlg->UpdateData(FALSE);
     Click(IDC_BAND_UP);
     EXPECT_EQ(TakeBytes(2), Bytes({0x5A, 0}));
 
     MoveSliderTo(400);  // 10 MHz on the absolute scale
     EXPECT_EQ(TakeBytes(4), FrequencyFrame(7300000));
-    EXPECT_EQ(dlg->m_nFrequency, 7300000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 7300000u);
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), QStringLiteral("10000000")) << "the edit shows the slider's value";
 }
 
@@ -365,7 +365,7 @@ TEST_F(FrequencyControlTest, BandTextThatNamesNoBandLeadsToZero) {
 
 TEST_F(FrequencyControlTest, EnteringABandClampsTheFrequencyWithoutSendingIt) {
     OpenDialog();
-    dlg->m_nMaxFreq = 7300000;
+    dlg->m_vfo.maxFrequency = 7300000;
     dlg->UpdateData(FALSE);
     TypeInto(IDC_FREQUENCY, QStringLiteral("11000000"));
     Click(IDC_FREQUENCY_OK);
@@ -374,7 +374,7 @@ TEST_F(FrequencyControlTest, EnteringABandClampsTheFrequencyWithoutSendingIt) {
     Click(IDC_BAND_UP);
     EXPECT_EQ(TakeBytes(2), Bytes({0x5A, 0}));
     EXPECT_TRUE(NothingMoreSent());
-    EXPECT_EQ(dlg->m_nFrequency, 7300000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 7300000u);
     EXPECT_EQ(dlg->ReadoutText(), QStringLiteral("   07.300.000 Hz "));
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), QStringLiteral("11000000"));
 }
@@ -409,7 +409,7 @@ TEST_P(FrequencyScanOrder, TicksVisitTheIncludedMemories) {
             shown = MemoryHz(n);
             EXPECT_EQ(TakeBytes(4), FrequencyFrame(shown));
         }
-        EXPECT_EQ(dlg->m_nFrequency, shown);
+        EXPECT_EQ(dlg->m_vfo.frequency, shown);
     }
     EXPECT_TRUE(NothingMoreSent()) << "an idle tick sends nothing";
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), QString::number(kStartFrequency))
@@ -557,7 +557,7 @@ TEST_F(FrequencyControlTest, RecallWhileScanningStopsTheScan) {
 
 TEST_F(FrequencyControlTest, WithoutAPortNoScanStartsAndRecallReportsEachByte) {
     OpenDialog(0);
-    ASSERT_FALSE(IsComPortOpen());
+    ASSERT_FALSE(dlg->m_link.HasOpened());
 
     Click(IDC_SCAN_SELECTION);
     EXPECT_TRUE(Idle());

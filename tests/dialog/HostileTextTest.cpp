@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -28,29 +29,43 @@ constexpr int kIMax = std::numeric_limits<int>::max();
 constexpr int kIMin = std::numeric_limits<int>::min();
 
 // An edit and the field its exchange fills: exactly one of the three.
+template <class T>
+using FieldOf = std::function<T*(D&)>;
+
 struct EditField {
     int id;
-    UINT D::*unsignedField = nullptr;
-    int D::*signedField = nullptr;
-    QString D::*textField = nullptr;
+    FieldOf<UINT> unsignedField;
+    FieldOf<int> signedField;
+    FieldOf<QString> textField;
     long long min = 0, max = 0;  // the range check after the number is read
 };
+
+template <class T>
+FieldOf<T> Field(T D::*member) {
+    return [member](D& d) { return &(d.*member); };
+}
+template <class T>
+FieldOf<T> VfoField(T VfoState::*member) {
+    return [member](D& d) { return &(d.m_vfo.*member); };
+}
 
 std::vector<EditField> EveryEdit() {
     constexpr UINT kTuned = CVfoControlDlg::kMaxTunedFrequency;
     std::vector<EditField> edits{
-        {IDC_FREQUENCY, &D::m_nFrequency, nullptr, nullptr, 0, kTuned},
-        {IDC_SPEED, &D::m_nSpeed, nullptr, nullptr, 100, 10000},
-        {IDC_MIN_FREQ, &D::m_nMinFreq, nullptr, nullptr, 1, 10000000},
-        {IDC_MAX_FREQ, &D::m_nMaxFreq, nullptr, nullptr, 4000000, kTuned},
-        {IDC_VFO_7MHZ, &D::m_nVfo7MHz, nullptr, nullptr, 4000000, 9500000},
-        {IDC_CLOCK_TRIM, nullptr, &D::m_byClockTrim, nullptr, 0, 255},
-        {IDC_BAND, nullptr, nullptr, &D::m_strBand},
+        {IDC_FREQUENCY, VfoField(&VfoState::frequency), {}, {}, 0, kTuned},
+        {IDC_SPEED, Field(&D::m_nSpeed), {}, {}, 100, 10000},
+        {IDC_MIN_FREQ, VfoField(&VfoState::minFrequency), {}, {}, 1, 10000000},
+        {IDC_MAX_FREQ, VfoField(&VfoState::maxFrequency), {}, {}, 4000000, kTuned},
+        {IDC_VFO_7MHZ, Field(&D::m_nVfo7MHz), {}, {}, 4000000, 9500000},
+        {IDC_CLOCK_TRIM, {}, VfoField(&VfoState::clockTrim), {}, 0, 255},
+        {IDC_BAND, {}, {}, Field(&D::m_strBand)},
     };
     for (const Memory& memory : kMemories)
-        edits.push_back({memory.editId, memory.frequency, nullptr, nullptr, 0, kTuned});
-    for (const Band& band : kBands)
-        edits.push_back({band.corrId, band.corr, nullptr, nullptr, 0, 40000000});
+        edits.push_back({memory.editId, Field(memory.frequency), {}, {}, 0, kTuned});
+    for (const Band& band : kBands) {
+        const auto b = static_cast<std::size_t>(BandIndex(band));
+        edits.push_back({band.corrId, [b](D& d) { return &d.m_vfo.correction[b]; }, {}, {}, 0, 40000000});
+    }
     return edits;
 }
 
@@ -124,8 +139,8 @@ protected:
     }
 
     long long Number(const EditField& edit) const {
-        return edit.unsignedField ? static_cast<long long>((*dlg).*edit.unsignedField)
-                                  : static_cast<long long>((*dlg).*edit.signedField);
+        return edit.unsignedField ? static_cast<long long>(*edit.unsignedField(*dlg))
+                                  : static_cast<long long>(*edit.signedField(*dlg));
     }
 };
 
@@ -145,7 +160,7 @@ TEST_P(HostileTextTest, ExitTakesItInOrSaysWhyInEveryEdit) {
             // DOWN start again from "0".
             EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
             EXPECT_TRUE(dlg->IsEnded());
-            EXPECT_EQ((*dlg).*edit.textField, text.text);
+            EXPECT_EQ(*edit.textField(*dlg), text.text);
             continue;
         }
         const Expected expected = Expect(edit, text);

@@ -2,12 +2,16 @@
 // a failed read leaves alone.
 
 #include "dialog/VfoControlDlg.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <array>
 #include <ostream>
@@ -50,8 +54,8 @@ protected:
     EepromFields Fields() const {
         EepromFields f;
         BandTableFromFields(f);
-        f.pttGnd = dlg->m_bPttGnd;
-        f.clockTrim = dlg->m_byClockTrim;
+        f.pttGnd = dlg->m_vfo.pttToGround;
+        f.clockTrim = dlg->m_vfo.clockTrim;
         return f;
     }
 
@@ -66,8 +70,8 @@ protected:
 
     void SetFields(const EepromFields& f) {
         BandTableToFields(f);
-        dlg->m_bPttGnd = f.pttGnd;
-        dlg->m_byClockTrim = f.clockTrim;
+        dlg->m_vfo.pttToGround = f.pttGnd;
+        dlg->m_vfo.clockTrim = f.clockTrim;
         dlg->UpdateData(FALSE);
     }
 };
@@ -91,15 +95,15 @@ TEST_P(MemoryReadDecodeTest, ShowsTheImageAndLeavesTheModeAlone) {
     Click(IDC_MODE_TRX_SPLIT);  // on screen only; the read's own exchange takes it in
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_EQ(TakeBytes(1), Bytes{0x58});
     EXPECT_TRUE(NothingMoreSent());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(Fields(), GetParam().fields);
     EXPECT_EQ(Shown(), GetParam().fields);
-    EXPECT_EQ(dlg->m_bTrxSplit, 1);
-    EXPECT_EQ(dlg->m_bTwoVfo, 0);
+    EXPECT_EQ(dlg->m_vfo.trxSplit, 1);
+    EXPECT_EQ(dlg->m_vfo.twoVfo, 0);
     EXPECT_TRUE(Button(IDC_MODE_TRX_SPLIT)->isChecked());
 }
 
@@ -161,7 +165,7 @@ TEST_F(MemoryReadTest, ReadsBackWhatTheButtonsProgrammed) {
     SetFields(kUserValues);
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(Fields(), programmed);
@@ -176,7 +180,7 @@ TEST_F(MemoryReadTest, DecodesAGarbledReplyOfFullLength) {
     vfo.SetReplyMode(vfosim::ReplyMode::kGarbage);
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     const EepromImage g = vfosim::GarbageFor(vfo.Image());
     const auto number = [&g](std::size_t at, std::size_t width) {
@@ -243,7 +247,7 @@ TEST_P(MemoryReadFailureTest, ReportsAndKeepsEveryField) {
     TypeInto(IDC_SPEED, "abc");
     messages.clear();
 
-    Click(IDC_READ_VFO);
+    ReadFromVfo();
 
     EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNotPositiveInteger)} + c.linkMessages);
     EXPECT_EQ(Fields(), kUserValues);
@@ -253,6 +257,85 @@ TEST_P(MemoryReadFailureTest, ReportsAndKeepsEveryField) {
         EXPECT_EQ(TakeBytes(c.sent.size()), c.sent);
     }
     EXPECT_TRUE(NothingMoreSent());
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The reply is awaited from the event loop: while a silent VFO keeps the read
+// waiting, the window paints and the scan timer ticks, yet neither a tick nor
+// a click puts a frame into the read; once it has given up, all goes on.
+TEST_F(DialogTest, ASilentVfoKeepsTheWindowAliveAndNothingCutsIntoTheRead) {
+    OpenDialog();
+    vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
+    dlg->m_FixedFrequ1 = 7'050'000;
+    dlg->m_bScan1 = 1;
+    dlg->m_nSpeed = 100;
+    dlg->UpdateData(FALSE);
+    // "Scan Selection" pressed without a turn of the event loop, so that no
+    // tick comes before the read.
+    dlg->CheckDlgButton(IDC_SCAN_SELECTION, BST_CHECKED);
+    dlg->SendNotify(IDC_SCAN_SELECTION, Notify::Clicked);
+
+    ScanTickCounter ticks(*dlg);
+    int ticksDuringRead = 0;
+    bool tunedDuringRead = false;  // a tick recalled the memory it could not send
+    ticks.onTick = [&] {
+        if (!dlg->m_link.IsReading()) return;
+        tunedDuringRead = tunedDuringRead || dlg->m_vfo.frequency != 5'000'000;
+        if (++ticksDuringRead == 2) {
+            dlg->update();
+            Click(IDC_BAND_UP);  // swallowed: no band frame, no new band
+        }
+    };
+    PaintCounter painted(*dlg);
+    Click(IDC_READ_VFO);
+    ASSERT_TRUE(dlg->m_link.IsReading()) << "the click waited for the reply";
+    EXPECT_TRUE(WaitUntil([&] { return !dlg->m_link.IsReading(); }));
+
+    EXPECT_GE(ticksDuringRead, 2) << "the scan timer did not tick while the read waited";
+    EXPECT_FALSE(tunedDuringRead);
+    EXPECT_GT(painted.paints, 0) << "the window did not paint while the read waited";
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNoDataReceived)});
+    EXPECT_EQ(dlg->m_strBand, "0");
+    EXPECT_EQ(TakeBytes(1), Bytes{0x58});
+
+    // The scan goes on with its next tick, and the controls take input again.
+    EXPECT_EQ(TakeBytes(4), (Bytes{0x55, 0x6B, 0x93, 0x10}));
+    Click(IDC_SCAN_SELECTION);
+    Click(IDC_BAND_UP);
+    EXPECT_EQ(dlg->m_strBand, "A");
+}
+
+// The box that tells how the read ended opens while the read still holds the
+// dialog's input: a window of its own, it must take the click that closes it.
+TEST_F(DialogTest, TheBoxAtTheEndOfAReadTakesInput) {
+    OpenDialog();
+    vfo.SetReplyMode(vfosim::ReplyMode::kShort);
+    bool clicked = false;
+    messages.onMessage = [&](const MessageBoxRequest&) {
+        QDialog box(dlg.get());  // as the message box is parented
+        QPushButton ok(QStringLiteral("OK"), &box);
+        QObject::connect(&ok, &QPushButton::clicked, [&] { clicked = true; });
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QTest::mouseClick(&ok, Qt::LeftButton);
+    };
+
+    ReadFromVfo();
+
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNoDataReceived)});
+    EXPECT_TRUE(clicked) << "the box over the dialog took no input";
 }
 
 const QString kNoData = QString::fromLatin1(kMsgNoDataReceived);

@@ -1,9 +1,9 @@
 // Assigning devices to the four port radios.
 
 #include "dialog/PortAssignment.h"
-#include "link/SerialLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QSettings>

@@ -72,12 +72,13 @@ protected:
     void SetUp(char band, UINT correction, bool subtract, UINT minFreq, UINT maxFreq, UINT frequency) {
         dlg->m_strBand = band == '0' ? QStringLiteral("0") : QString(QLatin1Char(band));
         for (const Band& b : kBands) {
-            (*dlg).*b.corr = b.letter == band ? correction : 0;
-            (*dlg).*b.sub = b.letter == band && subtract ? 1 : 0;
+            dlg->m_vfo.correction[static_cast<std::size_t>(BandIndex(b))] = b.letter == band ? correction : 0;
+            dlg->m_vfo.subtract[static_cast<std::size_t>(BandIndex(b))] =
+                b.letter == band && subtract ? 1 : 0;
         }
-        dlg->m_nMinFreq = minFreq;
-        dlg->m_nMaxFreq = maxFreq;
-        dlg->m_nFrequency = frequency;
+        dlg->m_vfo.minFrequency = minFreq;
+        dlg->m_vfo.maxFrequency = maxFreq;
+        dlg->m_vfo.frequency = frequency;
         dlg->UpdateData(FALSE);
         dlg->ShowFrequency();
     }
@@ -131,7 +132,7 @@ protected:
     // The frequency went out once, and the dialog shows it everywhere.
     void ExpectTunedTo(UINT hz, const char* readout) {
         EXPECT_EQ(TakeBytes(4), FrequencyFrame(hz));
-        EXPECT_EQ(dlg->m_nFrequency, hz);
+        EXPECT_EQ(dlg->m_vfo.frequency, hz);
         EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), QString::number(hz));
         EXPECT_EQ(Shown().toStdString(), readout);
     }
@@ -253,7 +254,7 @@ TEST_P(ReadoutStep, MovesTheDdsFrequencyWithinTheLimits) {
         Wheel(Cell(c.digit).center(), c.delta);
     }
     if (c.expectedHz != c.startHz) ExpectTunedTo(c.expectedHz, c.readout);
-    EXPECT_EQ(dlg->m_nFrequency, c.expectedHz);
+    EXPECT_EQ(dlg->m_vfo.frequency, c.expectedHz);
     EXPECT_EQ(Shown().toStdString(), c.readout);
     EXPECT_TRUE(NothingMoreSent()) << "more than one frame for one step";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
@@ -508,7 +509,7 @@ TEST_F(ReadoutTuningTest, AccessibleValueReadsAndSetsTheShownFrequency) {
     // A value no read-out shows is no frequency to tune to.
     for (const QVariant& refused : {QVariant(100000000u), QVariant(-5), QVariant(QStringLiteral("7 MHz"))})
         value->setCurrentValue(refused);
-    EXPECT_EQ(dlg->m_nFrequency, 8000000u);
+    EXPECT_EQ(dlg->m_vfo.frequency, 8000000u);
     EXPECT_TRUE(NothingMoreSent());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
 }

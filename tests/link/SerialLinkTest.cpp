@@ -1,9 +1,9 @@
 // The serial link against a pseudo-terminal standing in for the VFO.
 
-#include "link/SerialLink.h"
-#include "link/VfoCommands.h"
 #include "tests/link/PtyPeer.h"
 #include "tests/support/TestSupport.h"
+#include "vfo/VfoCommands.h"
+#include "vfo/VfoLink.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,13 +18,15 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr std::uint8_t kUntouched = 0xEE;  // never a byte of PatternByte()
+// A fresh link's receive buffer; the pattern below has a 0 only at byte 0.
+constexpr std::uint8_t kUntouched = 0;
 
 // The bytes the peer answers with: byte i of a reply.
 char PatternByte(int i) {
@@ -45,13 +47,14 @@ QByteArray BytesOf(std::initializer_list<int> values) {
     return bytes;
 }
 
-void SendAll(const QByteArray& bytes) {
+// One write a byte, as many small frames in a row would be.
+void SendAll(VfoLink& link, const QByteArray& bytes) {
     for (char b : bytes)
-        SendByte(static_cast<std::uint8_t>(b));
+        link.Send(VfoFrame{static_cast<std::uint8_t>(b)});
 }
 
-QByteArray RxBytes(int from, int count) {
-    return QByteArray(reinterpret_cast<const char*>(g_RxBuffer.data()) + from, count);
+QByteArray RxBytes(const RxBlock& block, int from, int count) {
+    return QByteArray(reinterpret_cast<const char*>(block.data()) + from, count);
 }
 
 // Runs the event loop for ms: long enough for a flood of errors to show.
@@ -70,18 +73,20 @@ bool SlaveHasInput(int slaveFd) {
 class SerialLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSerialLinkForTesting();
         ASSERT_TRUE(peer.ok());
         SetPortDevice(QStringLiteral("COM1"), peer.devicePath());
     }
-    void TearDown() override {
-        peer.Join();
-        ResetSerialLinkForTesting();
-    }
+    void TearDown() override { peer.Join(); }
+
+    bool Open(const char* name) { return link.Open(QString::fromLatin1(name)); }
 
     SettingsSandbox sandbox;
-    LinkMessageRecorder messages;
+    // The link goes before its peer: a pty given up while our port (and its
+    // lock file) still stands could be another test's next, and its open would fail.
     PtyPeer peer;
+    std::optional<PtyPeer> second;  // a device plugged in again
+    VfoLink link;
+    LinkMessageRecorder messages{link};
 };
 
 TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
@@ -94,9 +99,8 @@ TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
     before.c_iflag |= IXON | IXOFF;
     ASSERT_EQ(::tcsetattr(peer.slaveFd(), TCSANOW, &before), 0);
 
-    ASSERT_TRUE(OpenComPort("COM1"));
-    EXPECT_EQ(g_bPortOpen, 1);
-    EXPECT_TRUE(IsComPortOpen());
+    ASSERT_TRUE(Open("COM1"));
+    EXPECT_TRUE(link.HasOpened());
     // A pty has no modem lines; that must neither fail the open nor say anything.
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 
@@ -110,21 +114,19 @@ TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
 }
 
 TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
 
     // Only the low 8 bits of a value go out.
     QByteArray expected = BytesOf({0x55, 0x00, 0xFF, 0x00});
-    SendByte(0x155);
-    SendByte(0);
-    SendByte(-1);
-    SendByte(0x100);
+    for (const int value : {0x155, 0, -1, 0x100})
+        EXPECT_EQ(link.Send(VfoFrame{value}), SendStatus::Sent);
 
     // A scan at full tilt: thousands of set-frequency frames without a pause.
     for (std::uint32_t i = 0; i < 3000; ++i) {
         const std::uint32_t frequency = 7'000'000 + 997 * i;
         const QByteArray frame =
             BytesOf({kCmdSetFrequency, ByteOf(frequency, 2), ByteOf(frequency, 1), ByteOf(frequency, 0)});
-        SendAll(frame);
+        SendAll(link, frame);
         expected += frame;
     }
 
@@ -135,16 +137,16 @@ TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
 }
 
 TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
 
     // More than the pty takes while nobody reads it: the rest waits in the link.
     constexpr int kBurst = 100'000;
     QByteArray sent;
     for (int i = 0; i < kBurst; ++i)
         sent.append(static_cast<char>(i % 0x50));
-    SendAll(sent);
+    SendAll(link, sent);
     sent.append(static_cast<char>(kCmdMemoryRead));
-    SendByte(kCmdMemoryRead);
+    link.Send(MemoryReadFrame());
 
     const QByteArray early = peer.ReadAvailable();
     ASSERT_LT(early.size(), sent.size()) << "nothing was left queued; the test shows nothing";
@@ -154,8 +156,7 @@ TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
         late = p.Await(static_cast<int>(sent.size() - early.size()));
         p.Write(Pattern(0, kRxBlockSize));
     });
-    int received = -1;
-    ReceiveBlock(&received);
+    const int received = AwaitRead(link).received;
     peer.Join();
 
     EXPECT_TRUE(early + late == sent) << "got " << (early.size() + late.size()) << " of " << sent.size();
@@ -207,8 +208,7 @@ class SerialLinkReadTest : public SerialLinkTest, public ::testing::WithParamInt
 
 TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     const ReadCase& c = GetParam();
-    ASSERT_TRUE(OpenComPort("COM1"));
-    g_RxBuffer.fill(kUntouched);
+    ASSERT_TRUE(Open("COM1"));
 
     peer.Serve([&c](PtyPeer& p) {
         if (p.Await(1) != BytesOf({kCmdMemoryRead})) return;
@@ -220,17 +220,16 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
         }
     });
 
-    SendByte(kCmdMemoryRead);
-    int received = -1;
+    link.Send(MemoryReadFrame());
     QElapsedTimer clock;
     clock.start();
-    const auto& buffer = ReceiveBlock(&received);
+    const ReadResult read = AwaitRead(link);
     const qint64 elapsed = clock.elapsed();
 
-    EXPECT_EQ(&buffer, &g_RxBuffer);
-    EXPECT_EQ(received, c.expectedCount);
-    EXPECT_TRUE(RxBytes(0, c.expectedCount) == Pattern(0, c.expectedCount));
-    EXPECT_TRUE(RxBytes(c.expectedCount, kRxBlockSize - c.expectedCount) ==
+    EXPECT_EQ(read.status, c.expectedCount == kRxBlockSize ? ReadStatus::Complete : ReadStatus::Short);
+    EXPECT_EQ(read.received, c.expectedCount);
+    EXPECT_TRUE(RxBytes(read.block, 0, c.expectedCount) == Pattern(0, c.expectedCount));
+    EXPECT_TRUE(RxBytes(read.block, c.expectedCount, kRxBlockSize - c.expectedCount) ==
                 QByteArray(kRxBlockSize - c.expectedCount, static_cast<char>(kUntouched)))
         << "bytes past those read were overwritten";
 
@@ -259,9 +258,9 @@ constexpr int kChatterPeriodMs = 100;
 // gives; one that waited for the writes on a clock of its own would listen
 // twice as long and collect twice as many.
 TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
-    ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
-    SendByte(kCmdMemoryRead);
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
+    link.Send(MemoryReadFrame());
 
     std::atomic<bool> readDone{false};
     peer.Serve([&readDone](PtyPeer& p) {
@@ -270,8 +269,7 @@ TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut)
             p.Write(QByteArray(1, '\x7F'));
         }
     });
-    int received = -1;
-    ReceiveBlock(&received);
+    const int received = AwaitRead(link).received;
     readDone = true;
     peer.Join();
 
@@ -281,43 +279,43 @@ TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut)
         << messages.details.first().toStdString();
 }
 
-TEST_F(SerialLinkTest, WithoutAPortEveryByteAndEveryReadSaysSo) {
-    // A memory-write frame of six bytes before any port was chosen.
-    SendAll(BytesOf({kCmdMemoryWrite, BandAddressByte(2, false), 0x40, 0x42, 0x0F, 0x00}));
-    EXPECT_EQ(messages.texts, QStringList(6, kMsgPortNotSelected));
+TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
+    // A memory-write frame before any port was chosen: the caller hears why
+    // it did not go out, and tells its user (once a byte, in the dialog).
+    EXPECT_EQ(link.Send(BandCorrectionFrame(2, 1'000'000, false)), SendStatus::NoPortSelected);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 
-    g_RxBuffer.fill(kUntouched);
-    int received = -1;
-    ReceiveBlock(&received);
-    EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts, QStringList(7, kMsgPortNotSelected));
-    EXPECT_TRUE(RxBytes(0, kRxBlockSize) == QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
-    EXPECT_FALSE(IsComPortOpen());
+    const ReadResult read = AwaitRead(link);
+    EXPECT_EQ(read.status, ReadStatus::NoPortSelected);
+    EXPECT_EQ(read.received, 0);
+    EXPECT_EQ(messages.texts, QStringList(1, kMsgPortNotSelected));
+    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
+                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_FALSE(link.HasOpened());
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 }
 
 TEST_F(SerialLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
     const QByteArray frame = BytesOf({kCmdBandSelect, BandByte(3)});
-    ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(frame);
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, frame);
     EXPECT_TRUE(peer.CollectOnGuiThread(2) == frame);
 
     // Noise the VFO sent before the port was chosen again belongs to no reply.
     peer.Write(QByteArray(10, '\x7F'));
     ASSERT_TRUE(SlaveHasInput(peer.slaveFd()));
 
-    ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(frame);
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, frame);
     EXPECT_TRUE(peer.CollectOnGuiThread(2) == frame);
 
     peer.Serve([](PtyPeer& p) {
         if (p.Await(1) == BytesOf({kCmdMemoryRead})) p.Write(Pattern(0, kRxBlockSize));
     });
-    SendByte(kCmdMemoryRead);
-    int received = -1;
-    ReceiveBlock(&received);
-    EXPECT_EQ(received, kRxBlockSize);
-    EXPECT_TRUE(RxBytes(0, kRxBlockSize) == Pattern(0, kRxBlockSize));
+    link.Send(MemoryReadFrame());
+    const ReadResult read = AwaitRead(link);
+    EXPECT_EQ(read.received, kRxBlockSize);
+    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) == Pattern(0, kRxBlockSize));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
@@ -325,51 +323,49 @@ TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
 
-    EXPECT_FALSE(OpenComPort("COM3"));
+    EXPECT_FALSE(Open("COM3"));
     ASSERT_EQ(messages.texts, QStringList{kMsgComOpenError});
     EXPECT_TRUE(messages.details.first().startsWith(missing + QStringLiteral(": ")))
         << messages.details.first().toStdString();
-    EXPECT_EQ(g_bPortOpen, 0);
+    EXPECT_FALSE(link.HasOpened());
 
-    SendByte(kCmdMemoryRead);
-    EXPECT_EQ(messages.texts.last(), kMsgPortNotSelected);
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::NoPortSelected);
 }
 
 TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
 
-    EXPECT_FALSE(OpenComPort("COM3"));
+    EXPECT_FALSE(Open("COM3"));
     ASSERT_EQ(messages.texts, QStringList{kMsgComOpenError});
     EXPECT_TRUE(messages.details.first().contains(missing));
-    EXPECT_EQ(g_bPortOpen, 1);
-    EXPECT_TRUE(IsComPortOpen());
-    EXPECT_FALSE(IsComPortHeld()) << "the earlier port was closed";
+    EXPECT_TRUE(link.HasOpened());
+    EXPECT_FALSE(link.IsHeld()) << "the earlier port was closed";
 
-    // A byte says that it cannot go out, and why; it does not reach the old port.
-    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
-    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgPortNotSelected}));
-    EXPECT_TRUE(messages.details[1].startsWith(missing + QStringLiteral(" could not be opened")))
-        << messages.details[1].toStdString();
+    // A frame cannot go out, and the link says why; it does not reach the old port.
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
+    EXPECT_EQ(messages.texts, QStringList{kMsgComOpenError});
+    EXPECT_TRUE(link.NoPortDetail().startsWith(missing + QStringLiteral(" could not be opened")))
+        << link.NoPortDetail().toStdString();
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 
     // A read cannot even start: no wait for the time-outs.
-    g_RxBuffer.fill(kUntouched);
-    int received = -1;
     QElapsedTimer clock;
     clock.start();
-    ReceiveBlock(&received);
+    const ReadResult read = AwaitRead(link);
     EXPECT_LT(clock.elapsed(), kReadIntervalTimeoutMs);
-    EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgPortNotSelected, kMsgNoDataReceived}));
-    EXPECT_EQ(messages.details.last(), messages.details[1]) << "the same reason";
-    EXPECT_TRUE(RxBytes(0, kRxBlockSize) == QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_EQ(read.status, ReadStatus::NotStarted);
+    EXPECT_EQ(read.received, 0);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgNoDataReceived}));
+    EXPECT_EQ(messages.details.last(), link.NoPortDetail()) << "the same reason";
+    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
+                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
 }
 
 TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
-    ASSERT_TRUE(OpenComPort("COM1"));
-    SendAll(BytesOf({kCmdPtt, 0, kCmdY, 1, 0}));
+    ASSERT_TRUE(Open("COM1"));
+    SendAll(link, BytesOf({kCmdPtt, 0, kCmdY, 1, 0}));
     ASSERT_EQ(peer.CollectOnGuiThread(5).size(), 5);
 
     const QString device = peer.devicePath();
@@ -387,33 +383,31 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     EXPECT_TRUE(messages.details.first().startsWith(device + QStringLiteral(": ")))
         << messages.details.first().toStdString();
 
-    // A later byte says that it cannot go out and that the connection was
-    // lost; a read says it got nothing.
-    EXPECT_FALSE(IsComPortHeld());
-    EXPECT_TRUE(IsComPortOpen()) << "a port did open in this run";
-    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
-    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected}));
-    EXPECT_TRUE(messages.details[1].startsWith(device + QStringLiteral(": the connection was lost")))
-        << messages.details[1].toStdString();
-    int received = -1;
-    ReceiveBlock(&received);
-    EXPECT_EQ(received, 0);
-    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected, kMsgNoDataReceived}));
+    // A later frame cannot go out, and the link says the connection was lost;
+    // a read says it got nothing.
+    EXPECT_FALSE(link.IsHeld());
+    EXPECT_TRUE(link.HasOpened()) << "a port did open";
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(link.NoPortDetail().startsWith(device + QStringLiteral(": the connection was lost")))
+        << link.NoPortDetail().toStdString();
+    EXPECT_EQ(AwaitRead(link).received, 0);
+    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgNoDataReceived}));
 
     // The device is back (as a new pty): choosing the port again works.
-    PtyPeer back;
+    PtyPeer& back = second.emplace();
     ASSERT_TRUE(back.ok());
     SetPortDevice(QStringLiteral("COM1"), back.devicePath());
     messages.texts.clear();
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
     const QByteArray frame = BytesOf({kCmdY, 200});
-    SendAll(frame);
+    SendAll(link, frame);
     EXPECT_TRUE(back.CollectOnGuiThread(2) == frame);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
 TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
-    ASSERT_TRUE(OpenComPort("COM1"));
+    ASSERT_TRUE(Open("COM1"));
     peer.Serve([](PtyPeer& p) {
         if (p.Await(1) != BytesOf({kCmdMemoryRead})) return;
         p.Write(Pattern(0, 10));
@@ -422,19 +416,53 @@ TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         p.HangUp();
     });
-    SendByte(kCmdMemoryRead);
-    int received = -1;
-    ReceiveBlock(&received);
+    link.Send(MemoryReadFrame());
+    const ReadResult read = AwaitRead(link);
     peer.Join();
 
-    EXPECT_EQ(received, 10);
-    EXPECT_TRUE(RxBytes(0, 10) == Pattern(0, 10));
+    EXPECT_EQ(read.status, ReadStatus::Lost);
+    EXPECT_EQ(read.received, 10);
+    EXPECT_TRUE(RxBytes(read.block, 0, 10) == Pattern(0, 10));
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost});
 
     RunEventLoopFor(300);
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost});
-    EXPECT_EQ(SendByte(kCmdMemoryRead), 0);
-    EXPECT_EQ(messages.texts, (QStringList{kMsgConnectionLost, kMsgPortNotSelected}));
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::PortClosed);
+}
+
+// The read waits from the event loop: timers keep firing, and nothing cuts
+// into it. A frame sent meanwhile is refused as busy, and so is a second read.
+TEST_F(SerialLinkTest, ASilentReadLeavesTheEventLoopRunningAndRefusesFramesAsBusy) {
+    ASSERT_TRUE(Open("COM1"));
+    ASSERT_EQ(link.Send(MemoryReadFrame()), SendStatus::Sent);
+
+    int ticksDuringRead = 0;
+    std::vector<SendStatus> sendsDuringRead;
+    std::vector<bool> readsStartedDuringRead;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!link.IsReading()) return;
+        if (++ticksDuringRead == 1) {
+            sendsDuringRead.push_back(link.Send(SetFrequencyFrame(7'050'000)));
+            readsStartedDuringRead.push_back(link.StartRead());
+        }
+    });
+    ticker.start(20);
+
+    const ReadResult read = AwaitRead(link);
+    ticker.stop();
+
+    EXPECT_EQ(read.status, ReadStatus::Short);
+    EXPECT_EQ(read.received, 0);
+    EXPECT_GE(ticksDuringRead, 2) << "the timer did not fire while the read waited";
+    EXPECT_EQ(sendsDuringRead, std::vector<SendStatus>{SendStatus::Busy});
+    EXPECT_EQ(readsStartedDuringRead, std::vector<bool>{false});
+    EXPECT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
+    // Only the memory-read frame reached the VFO.
+    EXPECT_TRUE(peer.CollectOnGuiThread(2, 200) == BytesOf({kCmdMemoryRead}));
+
+    // Once the read is over the link sends again.
+    EXPECT_EQ(link.Send(SetFrequencyFrame(7'050'000)), SendStatus::Sent);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "dialog/FrequencyReadout.h"
 #include "dialog/ReadoutText.h"
 #include "tests/support/TestSupport.h"
+#include "vfo/FrequencyRule.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -32,7 +33,7 @@ struct ReadoutCase {
     const char* readout;
 };
 
-// Band "0" is frequency + 0, added: ShowFrequency takes v = m_nFrequency.
+// Band "0" is frequency + 0, added: ShowFrequency takes v = m_vfo.frequency.
 constexpr ReadoutCase kReadoutCases[] = {
     {"band 0 at 5 000 000", 5000000, 0, false, false, "   05.000.000 Hz "},
     {"band 0 at 0", 0, 0, false, false, "   00.000.000 Hz "},

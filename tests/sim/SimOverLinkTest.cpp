@@ -1,9 +1,9 @@
 // The program's own serial link against the simulator: what the link sends
 // arrives as frames, and the memory read gets the image, paced or not.
 
-#include "link/SerialLink.h"
 #include "sim/PtyVfo.h"
 #include "tests/support/TestSupport.h"
+#include "vfo/VfoLink.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,16 @@ TEST(SimOverLink, FramesFromTheLinkArriveAndTheMemoryReadGetsTheImage) {
     for (bool paced : {false, true}) {
         SCOPED_TRACE(paced ? "paced" : "unpaced");
         SettingsSandbox settings;
-        LinkMessageRecorder messages;
         vfosim::PtyVfo vfo(Numbered());
+        VfoLink link;  // closed before the simulator's pty goes
+        LinkMessageRecorder messages(link);
         vfo.SetPaced(paced);
         SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
-        ASSERT_TRUE(OpenComPort("COM1")) << messages.details.join('\n').toStdString();
+        ASSERT_TRUE(link.Open(QStringLiteral("COM1"))) << messages.details.join('\n').toStdString();
 
+        // One byte a write: the simulator finds the frames itself.
         for (int byte : {0x55, 0x6B, 0x93, 0x10, 0x57, 0, 0x59, 1, 0, 0x59, 0xC8}) {
-            SendByte(byte);
+            EXPECT_EQ(link.Send(VfoFrame{byte}), SendStatus::Sent);
         }
         EXPECT_TRUE(WaitUntil([&] { return vfo.Frames().size() >= 4; }));
         EXPECT_EQ(
@@ -46,15 +48,14 @@ TEST(SimOverLink, FramesFromTheLinkArriveAndTheMemoryReadGetsTheImage) {
         EXPECT_EQ(vfo.Frequency(), 7'050'000u);
         EXPECT_EQ(vfo.Model().ClockTrim(), 0xC8);
 
-        SendByte(0x58);
-        int received = 0;
-        const std::array<std::uint8_t, 64>& block = ReceiveBlock(&received);
-        EXPECT_EQ(received, 64);
+        link.Send(VfoFrame{0x58});
+        const ReadResult read = AwaitRead(link);
+        const RxBlock& block = read.block;
+        EXPECT_EQ(read.received, 64);
         vfosim::EepromImage expected = Numbered();
         expected[vfosim::kPttOffset] = 0;
         expected[vfosim::kClockTrimOffset] = 0xC8;
         EXPECT_EQ(block, expected);
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
-        ResetSerialLinkForTesting();
     }
 }

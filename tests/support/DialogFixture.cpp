@@ -1,8 +1,8 @@
 #include "tests/support/DialogFixture.h"
 
-#include "link/SerialLink.h"
 #include "res/Template102.h"
 #include "res/resource.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -54,7 +54,6 @@ DialogTest::DialogTest() {
 
 DialogTest::~DialogTest() {
     dlg.reset();
-    ResetSerialLinkForTesting();
 }
 
 CVfoControlDlg& DialogTest::OpenDialog(int comPort) {
@@ -105,23 +104,23 @@ QStringList DialogTest::State() const {
     for (const Band& band : kBands)
         lines << QStringLiteral("band %1=%2 sub=%3")
                      .arg(QLatin1Char(band.letter))
-                     .arg(d.*band.corr)
-                     .arg(d.*band.sub);
+                     .arg(d.m_vfo.correction[BandIndex(band)])
+                     .arg(d.m_vfo.subtract[BandIndex(band)]);
     field("m_nComPort", d.m_nComPort);
     field("m_nScanIndex", d.m_nScanIndex);
     field("m_nSliderBase", d.m_nSliderBase);
     field("m_nStep", d.m_nStep);
-    field("m_nFrequency", d.m_nFrequency);
+    field("m_vfo.frequency", d.m_vfo.frequency);
     field("m_bScanSelection", d.m_bScanSelection);
     field("m_nSpeed", d.m_nSpeed);
-    field("m_nMinFreq", d.m_nMinFreq);
-    field("m_nMaxFreq", d.m_nMaxFreq);
-    field("m_bPttGnd", d.m_bPttGnd);
-    field("m_byClockTrim", d.m_byClockTrim);
+    field("m_vfo.minFrequency", d.m_vfo.minFrequency);
+    field("m_vfo.maxFrequency", d.m_vfo.maxFrequency);
+    field("m_vfo.pttToGround", d.m_vfo.pttToGround);
+    field("m_vfo.clockTrim", d.m_vfo.clockTrim);
     field("m_nVfo7MHz", d.m_nVfo7MHz);
     field("m_bVfoInvers", d.m_bVfoInvers);
-    field("m_bTrxSplit", d.m_bTrxSplit);
-    field("m_bTwoVfo", d.m_bTwoVfo);
+    field("m_vfo.trxSplit", d.m_vfo.trxSplit);
+    field("m_vfo.twoVfo", d.m_vfo.twoVfo);
     field("m_strBand", d.m_strBand);
     const DlgTemplate& t = VfoControlTemplate();
     for (std::size_t i = 0; i < t.count; ++i) {
@@ -146,6 +145,11 @@ QStringList DialogTest::State() const {
 void DialogTest::Click(int id) {
     QWidget* w = Control(id);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void DialogTest::ReadFromVfo() {
+    Click(IDC_READ_VFO);
+    EXPECT_TRUE(WaitUntil([this] { return !dlg->m_link.IsReading(); })) << "the read did not end";
 }
 
 void DialogTest::TypeInto(int id, const QString& text) {

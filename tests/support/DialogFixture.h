@@ -80,6 +80,8 @@ protected:
 
     // A real mouse click on the control (focus moves as with a user's click).
     void Click(int id);
+    // "Read from VFO" clicked, and its reply awaited (or its time-outs).
+    void ReadFromVfo();
     // Gives the edit the focus and replaces its text, as typing would; the
     // edit keeps the focus.
     void TypeInto(int id, const QString& text);
@@ -91,11 +93,11 @@ protected:
     void BandTableFromFields(Table& t) const {
         for (const Band& band : kBands) {
             const auto i = static_cast<std::size_t>(BandIndex(band));
-            t.corr[i] = (*dlg).*band.corr;
-            t.sub[i] = (*dlg).*band.sub;
+            t.corr[i] = dlg->m_vfo.correction[BandIndex(band)];
+            t.sub[i] = dlg->m_vfo.subtract[BandIndex(band)];
         }
-        t.minFreq = dlg->m_nMinFreq;
-        t.maxFreq = dlg->m_nMaxFreq;
+        t.minFreq = dlg->m_vfo.minFrequency;
+        t.maxFreq = dlg->m_vfo.maxFrequency;
     }
     template <class Table>
     void BandTableFromControls(Table& t) const {
@@ -112,11 +114,11 @@ protected:
     void BandTableToFields(const Table& t) {
         for (const Band& band : kBands) {
             const auto i = static_cast<std::size_t>(BandIndex(band));
-            (*dlg).*band.corr = t.corr[i];
-            (*dlg).*band.sub = t.sub[i];
+            dlg->m_vfo.correction[BandIndex(band)] = t.corr[i];
+            dlg->m_vfo.subtract[BandIndex(band)] = t.sub[i];
         }
-        dlg->m_nMinFreq = t.minFreq;
-        dlg->m_nMaxFreq = t.maxFreq;
+        dlg->m_vfo.minFrequency = t.minFreq;
+        dlg->m_vfo.maxFrequency = t.maxFreq;
     }
     QString ControlText(int id) const;
     bool IsChecked(int id) const;

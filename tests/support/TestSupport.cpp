@@ -1,7 +1,5 @@
 #include "tests/support/TestSupport.h"
 
-#include "link/SerialLink.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,15 +46,21 @@ QString SettingsSandbox::programSettingsFile() const {
     return m_dir.path() + QStringLiteral("/ZORVAN_DDS/vfocontrol.conf");
 }
 
-LinkMessageRecorder::LinkMessageRecorder() {
-    SetLinkMessageSink([this](const QString& text, const QString& detail) {
+LinkMessageRecorder::LinkMessageRecorder(VfoLink& link) {
+    QObject::connect(&link, &VfoLink::reported, &link, [this](const QString& text, const QString& detail) {
         texts << text;
         details << detail;
     });
 }
 
-LinkMessageRecorder::~LinkMessageRecorder() {
-    SetLinkMessageSink({});
+ReadResult AwaitRead(VfoLink& link, int timeoutMs) {
+    std::optional<ReadResult> result;
+    const QMetaObject::Connection connection = QObject::connect(
+        &link, &VfoLink::readFinished, &link, [&result](const ReadResult& r) { result = r; });
+    EXPECT_TRUE(link.StartRead()) << "a read was already waiting";
+    EXPECT_TRUE(WaitUntil([&result] { return result.has_value(); }, timeoutMs)) << "the read did not end";
+    QObject::disconnect(connection);
+    return result.value_or(ReadResult{});
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {

@@ -31,17 +31,20 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Collects what the serial link reports instead of showing it.
+#include "vfo/VfoLink.h"
+
+// Collects what a serial link reports, as a user would be shown it.
 class LinkMessageRecorder {
 public:
-    LinkMessageRecorder();
-    ~LinkMessageRecorder();
-    LinkMessageRecorder(const LinkMessageRecorder&) = delete;
-    LinkMessageRecorder& operator=(const LinkMessageRecorder&) = delete;
+    explicit LinkMessageRecorder(VfoLink& link);
 
     QStringList texts;
     QStringList details;
 };
+
+// Starts a memory read on link and runs the event loop until it ends; a read
+// that has not ended after timeoutMs fails the test.
+ReadResult AwaitRead(VfoLink& link, int timeoutMs = 10000);
 
 // Runs the Qt event loop until pred() holds or timeoutMs passes; returns pred().
 // Waits on events, never on a fixed sleep: the bound is generous for slow CI.

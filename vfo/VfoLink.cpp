@@ -1,0 +1,296 @@
+#include "vfo/VfoLink.h"
+
+#include "framework/UserSettings.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QSerialPort>
+#include <QSettings>
+#include <QtGlobal>
+
+namespace {
+
+constexpr qint32 kBaudRate = 57600;
+
+// Qt keeps received bytes in a buffer of its own, in front of the driver's. Cap
+// it at the input queue the VFO link asks for, so a chattering device never
+// grows memory without bound. Qt's write queue has no such cap and cannot be
+// refused, so the 1024-byte output queue has no counterpart: queued bytes are
+// never dropped.
+constexpr qint64 kInputQueueBytes = 65536;
+
+const QString kSettingsGroup = QStringLiteral("Ports");
+
+const QString kRemedyPermission = QStringLiteral("Add your user to the 'dialout' group and log in again.");
+const QString kRemedyBusy = QStringLiteral("Close the other program that uses the port.");
+const QString kRemedyMissing =
+    QStringLiteral("Check the cable or USB adapter, or assign the right device to this COM port.");
+const QString kRemedyLost = QStringLiteral("Reconnect the device and choose its COM port again.");
+const QString kRemedyChooseAgain = QStringLiteral("Choose the VFO's COM port again.");
+
+QString LossReason(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::ReadError:
+            // On a hung-up line the read returns end-of-file, and Qt's error
+            // text then names whatever the last system error was: say it plainly.
+            return QStringLiteral("the line was hung up or the device stopped answering");
+        case QSerialPort::WriteError:
+            return QStringLiteral("writing to the device failed");
+        default:
+            return QStringLiteral("the device is no longer available");
+    }
+}
+
+bool IsFatal(QSerialPort::SerialPortError error) {
+    return error == QSerialPort::ReadError || error == QSerialPort::WriteError ||
+           error == QSerialPort::ResourceError;
+}
+
+// True when the device exists but this user may not open it, as opposed to
+// someone else holding it.
+bool LacksDeviceAccess(const QString& device) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(device);
+    return false;  // Windows refuses a COM port only while another program has it
+#else
+    const QFileInfo info(device);
+    return info.exists() && !(info.isReadable() && info.isWritable());
+#endif
+}
+
+QString OpenErrorDetail(const QSerialPort& port, const QString& device) {
+    QString remedy = kRemedyMissing;
+    if (port.error() == QSerialPort::PermissionError) {
+        remedy = LacksDeviceAccess(device) ? kRemedyPermission : kRemedyBusy;
+    }
+    QString reason = port.errorString();
+    if (reason.isEmpty()) reason = QStringLiteral("cannot be opened");
+    return QStringLiteral("%1: %2. %3").arg(device, reason, remedy);
+}
+
+// A pty, or an adapter without modem lines, refuses DTR and RTS; Qt calls that
+// an unsupported operation. Such a port still carries the data, so it counts
+// as configured.
+bool SetModemLine(QSerialPort& port, bool (QSerialPort::*set)(bool), bool on) {
+    return (port.*set)(on) || port.error() == QSerialPort::UnsupportedOperationError;
+}
+
+bool ConfigureLine(QSerialPort& port) {
+    if (!port.setBaudRate(kBaudRate) || !port.setDataBits(QSerialPort::Data8) ||
+        !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop) ||
+        !port.setFlowControl(QSerialPort::NoFlowControl)) {
+        return false;
+    }
+    // The kernel raises DTR on open; the VFO wants it off, and RTS on.
+    return SetModemLine(port, &QSerialPort::setDataTerminalReady, false) &&
+           SetModemLine(port, &QSerialPort::setRequestToSend, true);
+}
+
+QString DefaultDevice(const QString& name) {
+#ifdef Q_OS_WIN
+    return name;
+#else
+    // COMn is the n-th serial port, /dev/ttyS<n-1>, as programs that bring the
+    // Windows names to Linux usually map it.
+    if (name.startsWith(QLatin1String("COM"))) {
+        bool ok = false;
+        const int number = name.mid(3).toInt(&ok);
+        if (ok && number >= 1) return QStringLiteral("/dev/ttyS%1").arg(number - 1);
+    }
+    return name;
+#endif
+}
+
+}  // namespace
+
+VfoLink::VfoLink(QObject* parent) : QObject(parent) {
+    // QSerialPort has no driver time-outs; the link keeps both itself, to the
+    // millisecond (a coarse timer may end a read 5 % early).
+    for (QTimer* timer : {&m_totalTimer, &m_quietTimer}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_totalTimer, &QTimer::timeout, this, &VfoLink::FinishRead);
+    connect(&m_quietTimer, &QTimer::timeout, this, &VfoLink::FinishRead);
+}
+
+VfoLink::~VfoLink() = default;
+
+void VfoLink::Report(const char* text, const QString& detail) {
+    emit reported(QString::fromLatin1(text), detail);
+}
+
+void VfoLink::DeliverPendingLoss() {
+    if (!m_lossPending) return;
+    m_lossPending = false;
+    Report(kMsgConnectionLost, m_lossDetail);
+}
+
+void VfoLink::OnPortError(int code) {
+    const auto error = static_cast<QSerialPort::SerialPortError>(code);
+    if (m_lost || !m_port->isOpen() || !IsFatal(error)) return;
+    if (m_pushingWrite && error == QSerialPort::ResourceError) return;
+
+    // Once the far end is gone, Qt signals the same error on every turn of the
+    // event loop for as long as the port stays open: close it now.
+    m_lost = true;
+    const QString reason = LossReason(error);
+    m_lossDetail = QStringLiteral("%1: %2. %3").arg(m_device, reason, kRemedyLost);
+    m_noPortDetail =
+        QStringLiteral("%1: the connection was lost (%2). %3").arg(m_device, reason, kRemedyLost);
+    m_port->close();
+    m_lossPending = true;
+    // A read under way ends with the loss, and that one message says it all.
+    QMetaObject::invokeMethod(
+        this, [this] { m_reading ? FinishRead() : DeliverPendingLoss(); }, Qt::QueuedConnection);
+}
+
+bool VfoLink::Open(const QString& name) {
+    if (m_reading) return false;
+    DeliverPendingLoss();
+
+    // Closing first: re-opening the port that is open closes it and opens it again.
+    m_port.reset();
+    m_lost = false;
+
+    m_device = PortDevice(name);
+    m_port = std::make_unique<QSerialPort>();
+    QSerialPort* port = m_port.get();
+    port->setPortName(m_device);
+    port->setReadBufferSize(kInputQueueBytes);
+    connect(port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
+    connect(port, &QSerialPort::readyRead, this, &VfoLink::OnReadyRead);
+
+    // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
+    if (!port->open(QIODevice::ReadWrite)) {
+        m_noPortDetail = QStringLiteral("%1 could not be opened. %2").arg(m_device, kRemedyChooseAgain);
+        Report(kMsgComOpenError, OpenErrorDetail(*port, m_device));
+        return false;
+    }
+    m_noPortDetail.clear();
+    if (!ConfigureLine(*port)) return false;  // the port stays held, open but unconfigured
+
+    // Drop what came in before the line was set up (and any noise from the
+    // DTR change): it belongs to no reply.
+    port->clear(QSerialPort::Input);
+    port->clearError();
+    m_opened = true;
+    return true;
+}
+
+bool VfoLink::IsHeld() const {
+    return m_opened && m_port && m_port->isOpen();
+}
+
+SendStatus VfoLink::Send(const VfoFrame& frame) {
+    if (!m_opened) return SendStatus::NoPortSelected;
+    if (m_reading) return SendStatus::Busy;
+    // A loss that is still to be told covers the rest of the frame it cut
+    // short; once it has been told, every frame says why it cannot go out.
+    if (!IsHeld()) return m_lossPending ? SendStatus::Lost : SendStatus::PortClosed;
+
+    const auto length = static_cast<qint64>(frame.size());
+    if (m_port->write(frame.data(), length) != length) return SendStatus::WriteFailed;
+
+    // Hand the frame to the driver now instead of on the next turn of the
+    // event loop; flush() writes what the driver takes and never blocks. Bytes
+    // that are already waiting (the driver queue is full) go out through Qt's
+    // write notifier, in order, so this frame waits behind them.
+    if (m_port->bytesToWrite() == length) {
+        m_pushingWrite = true;
+        m_port->flush();
+        m_pushingWrite = false;
+    }
+    // The device went away under this very frame: the loss message tells it.
+    return m_port->isOpen() ? SendStatus::Sent : SendStatus::Lost;
+}
+
+bool VfoLink::StartRead() {
+    if (m_reading) return false;
+    DeliverPendingLoss();
+    if (!m_opened) {
+        Report(kMsgPortNotSelected);
+        emit readFinished({ReadStatus::NoPortSelected, 0, m_block});
+        return true;
+    }
+    if (!IsHeld()) {
+        // The read cannot start: nothing to wait for.
+        Report(kMsgNoDataReceived, m_noPortDetail);
+        emit readFinished({ReadStatus::NotStarted, 0, m_block});
+        return true;
+    }
+
+    // Before the first byte only the total time-out applies.
+    m_reading = true;
+    m_received = 0;
+    m_quietTimer.stop();
+    m_totalTimer.start(kReadTotalTimeoutMs);
+    // Bytes already in (the reply may have raced the call) are taken from the
+    // event loop too, so readFinished never comes from inside this call.
+    QMetaObject::invokeMethod(this, &VfoLink::TakeReply, Qt::QueuedConnection);
+    return true;
+}
+
+void VfoLink::OnReadyRead() {
+    // Outside a read, whatever the VFO sends stays in the capped buffer.
+    if (m_reading) TakeReply();
+}
+
+void VfoLink::ReadAvailable() {
+    if (!m_port->isOpen()) return;
+    const qint64 got =
+        m_port->read(reinterpret_cast<char*>(m_block.data()) + m_received, kRxBlockSize - m_received);
+    if (got > 0) m_received += static_cast<int>(got);
+}
+
+void VfoLink::TakeReply() {
+    if (!m_reading) return;
+    const int before = m_received;
+    ReadAvailable();
+    if (m_received == kRxBlockSize) {
+        FinishRead();
+    } else if (m_received > before) {
+        m_quietTimer.start(kReadIntervalTimeoutMs);
+    }
+}
+
+void VfoLink::FinishRead() {
+    if (!m_reading) return;
+    // Bytes already in count, even when a time-out ends the read.
+    ReadAvailable();
+    m_reading = false;
+    m_totalTimer.stop();
+    m_quietTimer.stop();
+
+    ReadResult result{ReadStatus::Complete, m_received, m_block};
+    if (m_lossPending) {
+        // The device went away during this read: that one message says it all.
+        result.status = ReadStatus::Lost;
+        DeliverPendingLoss();
+    } else if (m_received < kRxBlockSize) {
+        result.status = ReadStatus::Short;
+        QString detail =
+            QStringLiteral("%1: %2 of %3 bytes arrived.").arg(m_device).arg(m_received).arg(kRxBlockSize);
+        if (const qint64 unsent = m_port->isOpen() ? m_port->bytesToWrite() : 0; unsent > 0) {
+            detail += QStringLiteral(
+                          " The device takes no data: %1 bytes, the memory-read command last, "
+                          "are still waiting to be sent.")
+                          .arg(unsent);
+        }
+        Report(kMsgNoDataReceived, detail);
+    }
+    emit readFinished(result);
+}
+
+QString PortDevice(const QString& name) {
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    settings->beginGroup(kSettingsGroup);
+    return settings->value(name, DefaultDevice(name)).toString();
+}
+
+void SetPortDevice(const QString& name, const QString& device) {
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    settings->beginGroup(kSettingsGroup);
+    settings->setValue(name, device);
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The serial link to the VFO: one port at a time, 57 600 baud 8N1, no flow
+// control, DTR off, RTS on. A VfoLink owns its port; everything it does runs
+// on the thread it lives on, driven by that thread's event loop.
+//
+// Frames go out in one write each, in call order, and Send() says whether
+// the frame was queued or why not. The one reply the VFO ever sends, the
+// 64-byte memory image, is read asynchronously: StartRead() returns at once,
+// and readFinished() follows when 64 bytes are in, 500 ms after a byte
+// without the next, or 2000 ms after the read began. While a read runs no
+// frame can cut into it: Send() answers Busy.
+//
+// COM1..COM4 are names, not devices: each maps to a device path kept in the
+// per-user settings ("Ports/COM1" .. "Ports/COM4"); see PortDevice().
+//
+// The link shows no window. What the user should hear about (a failed open,
+// a short reply, a lost device) it emits as reported(); a caller that has a
+// user shows it. Results are returned to the caller, never shown.
+
+#include "vfo/VfoCommands.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QSerialPort;
+
+// What the link reports. The dialog and the tests use these very texts.
+inline constexpr char kMsgComOpenError[] = "COM Open Error!";
+inline constexpr char kMsgComBufferError[] = "COM Buffer Error!";  // no step of our open can refuse
+inline constexpr char kMsgPortNotSelected[] = "ComPort not selected!";
+inline constexpr char kMsgNoDataReceived[] = "ERROR, no data received!";
+inline constexpr char kMsgConnectionLost[] = "Connection to the VFO lost!";
+
+// Size of the VFO's reply to the memory-read command.
+constexpr int kRxBlockSize = 64;
+using RxBlock = std::array<std::uint8_t, kRxBlockSize>;
+
+// The read gives up when this long passes after a byte without the next one,
+// or when the whole read has taken kReadTotalTimeoutMs.
+constexpr int kReadIntervalTimeoutMs = 500;
+constexpr int kReadTotalTimeoutMs = 2000;
+
+// What became of a frame handed to the link.
+// NoPortSelected and PortClosed are the user's to hear about, with
+// NoPortDetail(); a frame that Lost covers needs no word of its own.
+enum class SendStatus {
+    Sent,            // queued whole; frames leave in call order
+    NoPortSelected,  // no port has opened in this link's life
+    PortClosed,      // a port had opened, but the last open failed or its device went away
+    Lost,            // the device went away under this frame, or before its loss was reported
+    WriteFailed,     // the port refused the bytes
+    Busy,            // a memory read is waiting for its reply
+};
+
+// How a memory read ended.
+enum class ReadStatus {
+    Complete,        // all 64 bytes
+    Short,           // fewer before the time-outs ran out
+    NoPortSelected,  // no port has opened in this run: nothing was read
+    NotStarted,      // the port is closed (a failed open, a lost device): nothing was read
+    Lost,            // the device went away during the read
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::NotStarted;
+    int received = 0;  // bytes this read took in, at the start of the block
+    // The link's receive buffer: the bytes read at its start, the rest as an
+    // earlier read left it.
+    RxBlock block{};
+};
+
+class VfoLink : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VfoLink(QObject* parent = nullptr);
+    ~VfoLink() override;
+    VfoLink(const VfoLink&) = delete;
+    VfoLink& operator=(const VfoLink&) = delete;
+
+    // Opens and configures "COM1" .. "COM4" (after closing whatever port was
+    // held). True when the port is open and configured. A device that cannot
+    // be opened reports kMsgComOpenError, naming the device, the reason and a
+    // remedy. Refused (false, nothing closed) while a read waits.
+    bool Open(const QString& name);
+
+    // Queues the frame in one write and returns at once.
+    SendStatus Send(const VfoFrame& frame);
+
+    // Reads the 64-byte reply to a memory-read frame sent before. Exactly one
+    // readFinished() follows: at once when the read cannot start, else from
+    // the event loop. The total time-out counts from this call, so it
+    // includes the time the queued frames take to leave. False, and nothing
+    // else happens, while another read waits.
+    bool StartRead();
+    bool IsReading() const { return m_reading; }
+
+    // A port has opened completely at least once; stays true for the rest of
+    // the link's life, as a later failed open or a lost device leave it.
+    bool HasOpened() const { return m_opened; }
+    // A port has opened, and the one of the last open attempt is open, its
+    // device still there: what is sent now can leave.
+    bool IsHeld() const;
+    // Why no port is held: the device whose open failed or whose connection
+    // was lost, and what to do. Empty while one is held or before any open.
+    const QString& NoPortDetail() const { return m_noPortDetail; }
+
+signals:
+    void readFinished(const ReadResult& result);
+    // text is one of the kMsg texts above; detail (possibly empty) says which
+    // device and why.
+    void reported(const QString& text, const QString& detail);
+
+private:
+    void OnPortError(int error);
+    void OnReadyRead();
+    void ReadAvailable();
+    void TakeReply();
+    void FinishRead();
+    void Report(const char* text, const QString& detail = {});
+    void DeliverPendingLoss();
+
+    std::unique_ptr<QSerialPort> m_port;  // the last open attempt, open or not
+    QString m_device;                     // the device behind m_port, for messages
+    bool m_opened = false;
+    QString m_noPortDetail;
+
+    // m_port was closed because its device went away. Its loss is reported
+    // once, from the event loop (never from inside QSerialPort's own signal),
+    // or right away by the next call made before the event loop got to it.
+    bool m_lost = false;
+    bool m_lossPending = false;
+    QString m_lossDetail;
+
+    // Set while Send pushes a frame to the driver without blocking: a full
+    // driver queue then shows up as a ResourceError, which is no loss (the
+    // bytes stay queued and Qt's write notifier sends them later, in order).
+    bool m_pushingWrite = false;
+
+    bool m_reading = false;
+    int m_received = 0;
+    RxBlock m_block{};
+    QTimer m_totalTimer;
+    QTimer m_quietTimer;
+};
+
+// The device that a port name stands for: the "Ports" setting, else the
+// platform default (/dev/ttyS0 .. /dev/ttyS3 on Linux, the name on Windows).
+QString PortDevice(const QString& name);
+void SetPortDevice(const QString& name, const QString& device);
