@@ -4,11 +4,8 @@
 // while a band is selected and to 12 MHz always, and goes out as for a
 // slider step: scan stopped, frequency edit and slider updated, one frame.
 
-#include "dialog/ReadoutTuning.h"
-
 #include "dialog/FrequencyReadout.h"
 #include "dialog/ReadoutDigits.h"
-#include "dialog/ReadoutText.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/Template102.h"
 #include "res/resource.h"
@@ -17,18 +14,6 @@
 #include <QSlider>
 
 #include <algorithm>
-
-std::uint32_t DdsFrequencyFor(std::int64_t shown, std::uint32_t correction, bool subtract,
-                              std::optional<TuningLimits> limits, std::uint32_t cap) {
-    std::int64_t frequency = subtract ? std::int64_t{correction} - shown : shown - std::int64_t{correction};
-    if (limits) {
-        if (frequency > limits->max)
-            frequency = limits->max;
-        else if (frequency < limits->min)
-            frequency = limits->min;
-    }
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(frequency, 0, cap));
-}
 
 namespace {
 
@@ -44,34 +29,27 @@ int SliderPositionFor(UINT frequency, int origin, int step, const QSlider& slide
 }  // namespace
 
 void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
-    // The band as ShowFrequency reads it: its limits hold for any band text
-    // but "0", a correction only for a band that is one.
-    const Band* band = FindBand(m_strBand);
-    const UINT correction = band ? m_vfo.correction[static_cast<std::size_t>(BandIndex(*band))] : 0;
-    const bool subtract = band && m_vfo.subtract[static_cast<std::size_t>(BandIndex(*band))] != 0;
-    const std::uint32_t shown = ShownFrequency(m_vfo.frequency, correction, subtract);
+    // The state as ShowFrequency drew the read-out from it.
+    const std::uint32_t shown = ReadoutFrequency(m_vfo);
     // Beyond eight digits the read-out shows a wrapped or negative value: a
     // step from there would be no step of what the user sees.
     if (shown > kLargestShownFrequency) return;
 
     if (m_bScanSelection) StopScanning();
 
-    const std::optional<TuningLimits> limits =
-        m_strBand == QLatin1String("0")
-            ? std::nullopt
-            : std::optional<TuningLimits>({m_vfo.minFrequency, m_vfo.maxFrequency});
-    const UINT frequency =
-        DdsFrequencyFor(std::int64_t{shown} + hertz, correction, subtract, limits, kMaxTunedFrequency);
-    if (frequency == m_vfo.frequency) return;  // at a limit already: nothing to send
+    const std::uint32_t before = m_vfo.frequency;
+    m_vfo.frequency = NearestDdsFrequencyFor(m_vfo, m_vfo.band, qint64{shown} + hertz, kMaxTunedFrequency);
+    // Tells the change to whoever listens; a band text that names no band
+    // keeps its limits here.
+    ShowFrequency();
+    if (m_vfo.frequency == before) return;  // at a limit already: nothing to send
 
-    m_vfo.frequency = frequency;
     // Only the frequency's own controls: the wheel leaves the focus where it
     // is, and a whole load exchange would throw away what is being typed in
     // another edit.
     SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
     if (QSlider* slider = m_Slider.GetSafeSlider())
         m_Slider.SetPos(SliderPositionFor(m_vfo.frequency, m_nSliderBase, m_nStep, *slider));
-    ShowFrequency();
     SendFrequency();
 }
 

@@ -4,9 +4,9 @@
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/ReadoutDigits.h"
-#include "dialog/ReadoutTuning.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/FrequencyRule.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,6 +21,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -154,39 +156,6 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// The rule on its own: the shown frequency to the DDS frequency
-
-TEST(DdsFrequencyFor, InvertsTheReadoutAndHoldsLimitsThenCap) {
-    constexpr TuningLimits kBand{10000, 10000000};
-    const struct {
-        const char* what;
-        std::int64_t shown;
-        std::uint32_t correction;
-        bool subtract;
-        std::optional<TuningLimits> limits;
-        std::uint32_t expected;
-    } cases[] = {
-        {"no band", 5000000, 0, false, std::nullopt, 5000000},
-        {"no band, below 0 Hz", -1000, 0, false, std::nullopt, 0},
-        {"no band, above the cap", 20000000, 0, false, std::nullopt, 12000000},
-        {"adding", 14201000, 9000000, false, kBand, 5201000},
-        {"subtracting", 3601000, 9000000, true, kBand, 5399000},
-        {"adding, shown below the correction", 1000000, 9000000, false, kBand, 10000},
-        {"subtracting, shown above the correction", 9500000, 9000000, true, kBand, 10000},
-        {"a correction beyond 2^31, no wrap", 4005000000, 4000000000u, false, kBand, 5000000},
-        {"the maximum", 10500000, 0, false, kBand, 10000000},
-        {"a maximum above the cap", 13000000, 0, false, TuningLimits{10000, 15000000}, 12000000},
-        // As ShowFrequency clamps: the maximum is tested first.
-        {"minimum above maximum, from above", 9000000, 0, false, TuningLimits{8000000, 7000000}, 7000000},
-        {"minimum above maximum, from below", 1000000, 0, false, TuningLimits{8000000, 7000000}, 8000000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(DdsFrequencyFor(c.shown, c.correction, c.subtract, c.limits, 12000000), c.expected);
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Every digit, every way in
 
 class ReadoutEveryDigit : public ReadoutTuningTest, public ::testing::WithParamInterface<Input> {};
@@ -284,6 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
                  k100kHz, Qt::Key_Up, 0, 5000000, "   04.000.000 Hz "},
         StepCase{"AtTheLimitSendsNothing", 'C', 0, false, 7000000, 7300000, 7300000, k1Hz, 0, 120, 7300000,
                  "   07.300.000 Hz "},
+        // A band text that names no band has no correction, but its limits hold.
+        StepCase{"BandTextNamingNoBandAtItsLimitSendsNothing", 'x', 0, false, 7000000, 7300000, 7300000,
+                 k1kHz, 0, 120, 7300000, "   07.300.000 Hz "},
+        // The calculator's wrapped correction: band C on 7 MHz from 7.5 MHz.
+        StepCase{"WrappedCorrection", 'C', 0u - 500000u, false, kMin, kMax, 7500000, k1kHz, 0, 120, 7501000,
+                 "   07.001.000 Hz "},
         StepCase{"CapOnBandZero", '0', 0, false, kMin, kMax, 11900000, k1MHz, 0, 120, 12000000,
                  "   12.000.000 Hz "},
         // A maximum above 12 MHz (left in its field by a refused exchange)
@@ -381,6 +356,23 @@ TEST_F(ReadoutTuningTest, StepStopsARunningScanEvenWhereNothingChanges) {
     StartScanNow();
     Wheel(Cell(k1Hz).center(), 120);  // at the cap: nothing to send
     EXPECT_FALSE(Scanning());
+    EXPECT_TRUE(NothingMoreSent());
+}
+
+// Network clients hear of a step as of any other change, and of nothing
+// where a step changes nothing.
+TEST_F(ReadoutTuningTest, StepTellsOfTheNewFrequencyOnce) {
+    OpenDialog();
+    SetUp('E', 9000000, false, 5000000, 5300000, 5299000);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> told;  // DDS frequency, read-out
+    QObject::connect(dlg.get(), &CVfoControlDlg::vfoChanged, [&](const VfoState& vfo) {
+        EXPECT_EQ(vfo.band, BandOfLetter('E'));
+        told.emplace_back(vfo.frequency, ReadoutFrequency(vfo));
+    });
+    Wheel(Cell(k1kHz).center(), 120);  // onto the maximum
+    Wheel(Cell(k1kHz).center(), 120);  // held there
+    EXPECT_EQ(told, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{5300000, 14300000}}));
+    EXPECT_EQ(TakeBytes(4), FrequencyFrame(5300000));
     EXPECT_TRUE(NothingMoreSent());
 }
 
