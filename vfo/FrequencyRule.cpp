@@ -44,9 +44,9 @@ std::optional<std::uint32_t> DdsFrequencyFor(const VfoState& vfo, int band, std:
 }
 
 std::uint32_t NearestDdsFrequencyFor(const VfoState& vfo, int band, std::int64_t readout, std::uint32_t cap) {
-    // Modulo 2^32, as the read-out itself is formed.
-    constexpr std::uint32_t kBelowZero = 0x8000'0000u;
+    // The read-out is formed modulo 2^32, and so is its inverse.
     std::uint32_t dds = InverseFrequency(vfo, band, static_cast<std::uint32_t>(readout));
+    constexpr std::uint32_t kBelowZero = 0x8000'0000u;  // 2^31 and up: a step below 0 Hz
     if (dds >= kBelowZero) dds = 0;
     if (band != kNoBand) dds = ClampToLimits(dds, vfo.minFrequency, vfo.maxFrequency);
     return std::min(dds, cap);
