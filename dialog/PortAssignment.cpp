@@ -90,7 +90,8 @@ void ShowPortMenu(CVfoControlDlg& dlg, int n, const QPoint& globalPos) {
 QString PortChoiceLabel(const PortFacts& facts) {
     QString who = DeviceName(facts.manufacturer, facts.description);
     if (!facts.serialNumber.isEmpty())
-        who += (who.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("serial ") + facts.serialNumber;
+        who += (who.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("serial ") +
+               facts.serialNumber;
     QString where = facts.device;
     if (facts.device != facts.systemLocation)
         where += QStringLiteral(" (%1)").arg(QFileInfo(facts.systemLocation).fileName());

@@ -146,15 +146,18 @@ QString VfoLink::StateText() const {
         case LinkState::OpenFailed:
             return m_stateReason;
         case LinkState::Gone: {
-            QString text = QStringLiteral("%1 is gone. %2").arg(m_device, IsWatching() ? kRemedyAwaited : kRemedyLost);
-            if (!m_stateReason.isEmpty()) text += QStringLiteral(" It is back but cannot be opened: ") + m_stateReason;
+            QString text =
+                QStringLiteral("%1 is gone. %2").arg(m_device, IsWatching() ? kRemedyAwaited : kRemedyLost);
+            if (!m_stateReason.isEmpty())
+                text += QStringLiteral(" It is back but cannot be opened: ") + m_stateReason;
             return text;
         }
         case LinkState::Reopened:
             return QStringLiteral("%1 was plugged back in and is open again.").arg(m_device);
         case LinkState::OtherDevice:
-            return QStringLiteral("Another device is at %1 (%2), not the one that went away (%3): it is not opened. "
-                                  "Plug the VFO's adapter back in, or choose the port again to use this one.")
+            return QStringLiteral(
+                       "Another device is at %1 (%2), not the one that went away (%3): it is not opened. "
+                       "Plug the VFO's adapter back in, or choose the port again to use this one.")
                 .arg(m_device, m_stateReason, m_identity.Describe());
     }
     return {};
@@ -201,8 +204,9 @@ void VfoLink::OnDeviceFolderChanged() {
 
     const DeviceIdentity found = m_identityLookup(m_device);
     if (!MayReopen(m_identity, found)) {
-        SetState(LinkState::OtherDevice,
-                 found.IsKnown() ? found.Describe() : QStringLiteral("a device the system tells nothing about"));
+        SetState(LinkState::OtherDevice, found.IsKnown()
+                                             ? found.Describe()
+                                             : QStringLiteral("a device the system tells nothing about"));
         return;
     }
     // Set up as at any open; a device that cannot be set up is not used.

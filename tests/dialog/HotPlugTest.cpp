@@ -69,11 +69,13 @@ TEST_F(HotPlugDialog, TheNextSliderStepReachesTheAdapterPluggedBackWithoutAClick
     Slider()->setSliderPosition(Slider()->sliderPosition() + 1);
     EXPECT_EQ(messages.texts(), QStringList(4, QString::fromLatin1(kMsgPortNotSelected)));
     for (const MessageBoxRequest& request : messages.requests)
-        EXPECT_TRUE(request.detail.contains(QStringLiteral("opens again by itself"))) << request.detail.toStdString();
+        EXPECT_TRUE(request.detail.contains(QStringLiteral("opens again by itself")))
+            << request.detail.toStdString();
 
     messages.clear();
     vfosim::PtyVfo& device = PlugBackIn();
-    EXPECT_TRUE(messages.texts().isEmpty()) << "coming back is told quietly: " << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty())
+        << "coming back is told quietly: " << messages.texts().join('\n').toStdString();
     EXPECT_EQ(toldStates.last(), QStringLiteral("COM1: %1 was plugged back in and is open again.").arg(link));
     EXPECT_TRUE(ToolTip().contains(QStringLiteral("open again"))) << ToolTip().toStdString();
 

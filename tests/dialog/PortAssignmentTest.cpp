@@ -43,7 +43,8 @@ TEST_F(PortAssignment, TooltipsArePlainTextAndTheChosenOneShowsTheLinkState) {
     EXPECT_FALSE(ShownText(Button(IDC_COM2)->toolTip()).contains(QStringLiteral(" is open")));
 
     Click(IDC_COM2);  // fails: the state moves to COM2's tooltip
-    EXPECT_TRUE(dlg->LinkStateText().startsWith(QStringLiteral("COM2: ") + markup)) << dlg->LinkStateText().toStdString();
+    EXPECT_TRUE(dlg->LinkStateText().startsWith(QStringLiteral("COM2: ") + markup))
+        << dlg->LinkStateText().toStdString();
     EXPECT_TRUE(ShownText(Button(IDC_COM2)->toolTip()).contains(dlg->LinkStateText()));
     EXPECT_FALSE(ShownText(Button(IDC_COM1)->toolTip()).contains(QStringLiteral("COM1: ")));
 }
@@ -56,17 +57,21 @@ struct LabelCase {
 
 const LabelCase kLabelCases[] = {
     {"StableLinkOfAnFtdiAdapter",
-     {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "/dev/ttyUSB0", "FTDI", "FT232R USB UART",
-      "A50285BI"},
+     {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "/dev/ttyUSB0", "FTDI",
+      "FT232R USB UART", "A50285BI"},
      "FTDI FT232R USB UART, serial A50285BI — /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 "
      "(ttyUSB0)"},
     {"ProductThatNamesItsMaker",
-     {"/dev/ttyUSB1", "/dev/ttyUSB1", "Silicon Labs", "Silicon Labs CP2102 USB to UART Bridge Controller", "0001"},
+     {"/dev/ttyUSB1", "/dev/ttyUSB1", "Silicon Labs", "Silicon Labs CP2102 USB to UART Bridge Controller",
+      "0001"},
      "Silicon Labs CP2102 USB to UART Bridge Controller, serial 0001 — /dev/ttyUSB1"},
-    {"OnlyASerialNumber", {"/dev/ttyACM0", "/dev/ttyACM0", "", "", "85735313"}, "serial 85735313 — /dev/ttyACM0"},
+    {"OnlyASerialNumber",
+     {"/dev/ttyACM0", "/dev/ttyACM0", "", "", "85735313"},
+     "serial 85735313 — /dev/ttyACM0"},
     {"BoardUart", {"/dev/ttyS0", "/dev/ttyS0", "", "", ""}, "/dev/ttyS0"},
     // '&' would mark a shortcut, a tab start the shortcut column.
-    {"HostileStrings", {"/dev/ttyUSB2", "/dev/ttyUSB2", "A&B", "Tab\tLine\nBreak", ""},
+    {"HostileStrings",
+     {"/dev/ttyUSB2", "/dev/ttyUSB2", "A&B", "Tab\tLine\nBreak", ""},
      "A&&B Tab Line Break — /dev/ttyUSB2"},
 };
 

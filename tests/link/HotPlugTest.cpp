@@ -63,7 +63,8 @@ protected:
     void Pull(PtyPeer& peer, const QString& path = {}) {
         const QString at = path.isEmpty() ? device : path;
         EXPECT_TRUE(QFile::remove(at));
-        for (QDir folder = QFileInfo(at).dir(); folder.path() != root.path() && folder.isEmpty(); folder.cdUp())
+        for (QDir folder = QFileInfo(at).dir(); folder.path() != root.path() && folder.isEmpty();
+             folder.cdUp())
             EXPECT_TRUE(QDir().rmdir(folder.path()));
         peer.HangUp();
     }
@@ -81,7 +82,8 @@ protected:
 
     SettingsSandbox sandbox;
     QTemporaryDir root;
-    const QString device = root.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    const QString device =
+        root.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
     QHash<QString, DeviceIdentity> identities;
     // Before the link: its port closes before a pty goes (see SerialLinkTest).
     std::deque<PtyPeer> peers;
@@ -103,7 +105,8 @@ TEST_F(HotPlug, TheSameAdapterPluggedBackIsOpenedAndSetUpByItself) {
         << messages.details.first().toStdString();
     // by-id and serial/ went with the link: the nearest folder that is left.
     EXPECT_EQ(WatchedFolders(), QStringList{root.path()});
-    EXPECT_TRUE(link.StateText().startsWith(device + QStringLiteral(" is gone."))) << link.StateText().toStdString();
+    EXPECT_TRUE(link.StateText().startsWith(device + QStringLiteral(" is gone.")))
+        << link.StateText().toStdString();
     EXPECT_EQ(link.Send(SetFrequencyFrame(7'050'000)), SendStatus::PortClosed);
 
     // The new device's line starts out set up quite differently.
@@ -226,7 +229,8 @@ TEST_F(HotPlug, ADeviceThisUserMayNotOpenSaysHowToGetAccess) {
     ASSERT_EQ(messages.texts, QStringList{kMsgComOpenError});
     for (const QString& text : {messages.details.first(), link.StateText()}) {
         EXPECT_TRUE(text.startsWith(device + QStringLiteral(": "))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("'dialout' group")) && text.contains(QStringLiteral("log in again")))
+        EXPECT_TRUE(text.contains(QStringLiteral("'dialout' group")) &&
+                    text.contains(QStringLiteral("log in again")))
             << text.toStdString();
     }
     EXPECT_EQ(link.State(), LinkState::OpenFailed);
@@ -251,7 +255,8 @@ TEST_F(HotPlug, ADeviceThatComesBackLockedIsOpenedOnceItMayBe) {
     ASSERT_TRUE(WaitUntil([&] { return link.StateText().contains(QStringLiteral("cannot be opened")); }))
         << link.StateText().toStdString();
     EXPECT_EQ(link.State(), LinkState::Gone);
-    EXPECT_TRUE(link.StateText().contains(QStringLiteral("'dialout' group"))) << link.StateText().toStdString();
+    EXPECT_TRUE(link.StateText().contains(QStringLiteral("'dialout' group")))
+        << link.StateText().toStdString();
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost});
 
     ASSERT_EQ(::chmod(node.constData(), 0600), 0);

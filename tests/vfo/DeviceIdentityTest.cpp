@@ -44,12 +44,13 @@ protected:
                          const char* manufacturer, const char* name, const char* interfaceNumber) {
         const QString device = Sys() + QStringLiteral("/devices/pci0000:00/usb1/") + usb;
         const std::pair<const char*, const char*> attributes[] = {
-            {"idVendor", vendor}, {"idProduct", product}, {"serial", serial},
+            {"idVendor", vendor},           {"idProduct", product}, {"serial", serial},
             {"manufacturer", manufacturer}, {"product", name},
         };
         for (const auto& [file, value] : attributes)
             if (value) Write(device + QLatin1Char('/') + QLatin1String(file), QByteArray(value) + '\n');
-        const QString interface = QStringLiteral("%1/%2:1.%3").arg(device, usb, QLatin1String(interfaceNumber));
+        const QString interface =
+            QStringLiteral("%1/%2:1.%3").arg(device, usb, QLatin1String(interfaceNumber));
         Write(interface + QStringLiteral("/bInterfaceNumber"), QByteArray("0") + interfaceNumber + '\n');
         return interface;
     }
@@ -69,8 +70,8 @@ protected:
 };
 
 TEST_F(DeviceTree, AUsbAdapterIsKnownByItsIdsSerialNumberAndPortThroughAnyLinkToIt) {
-    const QString interface = AddUsbDevice(QStringLiteral("1-2"), "0403", "6001", "A50285BI", "FTDI",
-                                           "FT232R USB UART", "0");
+    const QString interface =
+        AddUsbDevice(QStringLiteral("1-2"), "0403", "6001", "A50285BI", "FTDI", "FT232R USB UART", "0");
     const QString node = AddTty(QStringLiteral("ttyUSB0"), interface + QStringLiteral("/ttyUSB0"));
     const QString byId = dir.filePath(QStringLiteral("dev/serial/by-id/usb-FTDI_FT232R-if00-port0"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(byId).path()));
@@ -93,9 +94,11 @@ TEST_F(DeviceTree, TheInterfaceMayBeThePortAndStringsMayBeMissingOrHostile) {
 }
 
 TEST_F(DeviceTree, WhatIsNoUsbDeviceHasNoIdentity) {
-    const QString uart = AddTty(QStringLiteral("ttyS0"), Sys() + QStringLiteral("/devices/platform/serial8250/tty/ttyS0"));
+    const QString uart =
+        AddTty(QStringLiteral("ttyS0"), Sys() + QStringLiteral("/devices/platform/serial8250/tty/ttyS0"));
     Write(dir.filePath(QStringLiteral("dev/pts/5")), {});  // a pseudo-terminal: no class/tty entry
-    const QString cases[] = {uart, dir.filePath(QStringLiteral("dev/pts/5")), dir.filePath(QStringLiteral("dev/ttyUSB9"))};
+    const QString cases[] = {uart, dir.filePath(QStringLiteral("dev/pts/5")),
+                             dir.filePath(QStringLiteral("dev/ttyUSB9"))};
     for (const QString& path : cases) {
         const DeviceIdentity identity = IdentityOf(path, Sys());
         EXPECT_FALSE(identity.IsKnown()) << path.toStdString();
