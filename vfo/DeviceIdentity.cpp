@@ -41,8 +41,12 @@ bool SameDevice(const DeviceIdentity& a, const DeviceIdentity& b) {
            a.interfaceNumber == b.interfaceNumber;
 }
 
-bool MayReopen(const DeviceIdentity& lost, const DeviceIdentity& found) {
-    return !lost.IsKnown() || SameDevice(lost, found);
+bool MayReopen(const DeviceIdentity& lost, const DeviceIdentity& found, bool stableName) {
+    return lost.IsKnown() ? SameDevice(lost, found) : stableName;
+}
+
+bool MayAwait(const DeviceIdentity& lost, bool stableName) {
+    return lost.IsKnown() || stableName;
 }
 
 DeviceIdentity IdentityOf(const QString& path, const QString& sysfsRoot) {

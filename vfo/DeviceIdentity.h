@@ -33,9 +33,14 @@ QString DeviceName(const QString& manufacturer, const QString& product);
 bool SameDevice(const DeviceIdentity& a, const DeviceIdentity& b);
 
 // Whether a device found at a lost device's path may be opened in its place:
-// when the lost one's identity was known, only the same device; otherwise the
-// path is all there is to go by.
-bool MayReopen(const DeviceIdentity& lost, const DeviceIdentity& found);
+// when the lost one's identity was known, only the same device; otherwise only
+// where the path was a stable name (a link, as /dev/serial/by-id has them),
+// not a node the kernel gives to whichever device comes next (/dev/ttyUSB0,
+// /dev/pts/3).
+bool MayReopen(const DeviceIdentity& lost, const DeviceIdentity& found, bool stableName);
+// Whether any device found there could be: the lost one's return is worth
+// waiting for.
+bool MayAwait(const DeviceIdentity& lost, bool stableName);
 
 // The identity of the device behind path (links followed), read from the
 // device tree under sysfsRoot: a few small files, where QSerialPortInfo would

@@ -163,8 +163,13 @@ QString VfoLink::StateText() const {
     return {};
 }
 
+bool VfoLink::IsAwaitable() const {
+    // A port name that is no path (COM3 on Windows) has no folder to watch.
+    return QDir::isAbsolutePath(m_device) && MayAwait(m_identity, m_stableName);
+}
+
 void VfoLink::WatchForDevice() {
-    if (!QDir::isAbsolutePath(m_device)) return;
+    if (!IsAwaitable()) return;
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &VfoLink::OnDeviceFolderChanged);
     WatchNearestFolder();
@@ -190,8 +195,11 @@ void VfoLink::WatchNearestFolder() {
 
 void VfoLink::StopWatching() {
     if (!m_watcher) return;
-    // This may run inside the watcher's own signal: it goes from the event loop.
+    // This may run inside the watcher's own signal: it watches nothing from
+    // now on, and goes from the event loop.
     m_watcher->disconnect(this);
+    if (const QStringList watched = m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
     m_watcher->deleteLater();
     m_watcher = nullptr;
 }
@@ -203,7 +211,7 @@ void VfoLink::OnDeviceFolderChanged() {
     if (!IsWatching() || !QFileInfo::exists(m_device)) return;
 
     const DeviceIdentity found = m_identityLookup(m_device);
-    if (!MayReopen(m_identity, found)) {
+    if (!MayReopen(m_identity, found, m_stableName)) {
         SetState(LinkState::OtherDevice, found.IsKnown()
                                              ? found.Describe()
                                              : QStringLiteral("a device the system tells nothing about"));
@@ -230,8 +238,7 @@ void VfoLink::OnPortError(int code) {
     // event loop for as long as the port stays open: close it now.
     m_lost = true;
     const QString reason = LossReason(error);
-    // A port name that is no path (COM3 on Windows) has no folder to watch.
-    const QString& remedy = QDir::isAbsolutePath(m_device) ? kRemedyAwaited : kRemedyLost;
+    const QString& remedy = IsAwaitable() ? kRemedyAwaited : kRemedyLost;
     m_lossDetail = QStringLiteral("%1: %2. %3").arg(m_device, reason, remedy);
     m_noPortDetail = QStringLiteral("%1: the connection was lost (%2). %3").arg(m_device, reason, remedy);
     m_port->close();
@@ -254,7 +261,8 @@ bool VfoLink::Open(const QString& name) {
     StopWatching();
     const Opening opening = OpenDevice(device);
     if (opening == Opening::Failed) {
-        m_noPortDetail = QStringLiteral("%1 could not be opened. %2").arg(m_device, kRemedyChooseAgain);
+        m_noPortDetail = QStringLiteral("%1 could not be opened. %2")
+                             .arg(m_device, awaited ? kRemedyAwaited : kRemedyChooseAgain);
         if (awaited) {
             WatchForDevice();
             SetState(LinkState::Gone);
@@ -267,6 +275,7 @@ bool VfoLink::Open(const QString& name) {
     m_noPortDetail.clear();
     // The user's choice: whatever device is there now is the one to wait for.
     m_identity = m_identityLookup(device);
+    m_stableName = QFileInfo(device).isSymLink();
     if (opening == Opening::Unconfigured) {
         SetState(LinkState::OpenFailed, QStringLiteral("%1: the line cannot be set up.").arg(m_device));
         return false;  // the port stays held, open but unconfigured

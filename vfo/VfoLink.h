@@ -158,6 +158,7 @@ private:
     enum class Opening { Failed, Unconfigured, Ready };
     Opening OpenDevice(const QString& device);
     void SetState(LinkState state, const QString& reason = {});
+    bool IsAwaitable() const;
     void WatchForDevice();
     void WatchNearestFolder();
     void StopWatching();
@@ -181,6 +182,7 @@ private:
     // The device that was opened last by choice, as far as the system knows it:
     // a device at its path is reopened by itself only if it is this one.
     DeviceIdentity m_identity;
+    bool m_stableName = false;  // its path was a link, as /dev/serial/by-id has them
     IdentityLookup m_identityLookup = [](const QString& device) { return IdentityOf(device); };
     QFileSystemWatcher* m_watcher = nullptr;  // a child, only while waiting for a lost device
 

@@ -108,6 +108,12 @@ TEST_F(HotPlug, TheSameAdapterPluggedBackIsOpenedAndSetUpByItself) {
     EXPECT_TRUE(link.StateText().startsWith(device + QStringLiteral(" is gone.")))
         << link.StateText().toStdString();
     EXPECT_EQ(link.Send(SetFrequencyFrame(7'050'000)), SendStatus::PortClosed);
+    // Its port chosen again while it is away ("Read from VFO" opens anew):
+    // that open fails, and the link goes on waiting.
+    EXPECT_FALSE(link.Open(QStringLiteral("COM1")));
+    EXPECT_EQ(link.State(), LinkState::Gone);
+    EXPECT_EQ(WatchedFolders(), QStringList{root.path()});
+    messages.texts.removeOne(kMsgComOpenError);
 
     // The new device's line starts out set up quite differently.
     PtyPeer& back = peers.emplace_back();
@@ -134,7 +140,8 @@ TEST_F(HotPlug, TheSameAdapterPluggedBackIsOpenedAndSetUpByItself) {
     EXPECT_EQ(link.Send(frame), SendStatus::Sent);
     EXPECT_EQ(back.CollectOnGuiThread(4), BytesOf(frame));
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost}) << "coming back is told quietly";
-    EXPECT_EQ(states, (std::vector<LinkState>{LinkState::Open, LinkState::Gone, LinkState::Reopened}));
+    EXPECT_EQ(states, (std::vector<LinkState>{LinkState::Open, LinkState::Gone, LinkState::Gone,
+                                              LinkState::Reopened}));
     EXPECT_EQ(link.StateText(), device + QStringLiteral(" was plugged back in and is open again."));
 }
 
@@ -167,6 +174,23 @@ TEST_F(HotPlug, AnotherDeviceIsNeverOpenedInItsPlace) {
     EXPECT_EQ(link.Send(frame), SendStatus::Sent);
     EXPECT_EQ(back.CollectOnGuiThread(2), BytesOf(frame));
     EXPECT_TRUE(otherName.CollectOnGuiThread(1, 200).isEmpty());
+}
+
+// A kernel name (/dev/ttyUSB0, /dev/pts/3) goes to whichever device comes
+// next: without an identity to tell the VFO's adapter from another, the link
+// does not wait for one there, and says to choose the port again.
+TEST_F(HotPlug, AKernelNameWithoutIdentityIsNotWaitedFor) {
+    PtyPeer& peer = peers.emplace_back();
+    SetPortDevice(QStringLiteral("COM1"), peer.devicePath());
+    ASSERT_TRUE(link.Open(QStringLiteral("COM1")));
+    peer.HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.texts.isEmpty(); }));
+
+    EXPECT_EQ(link.State(), LinkState::Gone);
+    EXPECT_FALSE(link.IsWatching());
+    EXPECT_TRUE(WatchedFolders().isEmpty());
+    for (const QString& text : {messages.details.first(), link.StateText()})
+        EXPECT_TRUE(text.contains(QStringLiteral("choose its COM port again"))) << text.toStdString();
 }
 
 // Runs the event loop while a timer of the test's own ticks `ticks` times,

@@ -111,6 +111,7 @@ TEST_F(DeviceTree, WhatIsNoUsbDeviceHasNoIdentity) {
 struct ReopenCase {
     const char* name;
     DeviceIdentity lost, found;
+    bool stableName;  // the lost device's path was a link
     bool mayReopen;
 };
 
@@ -122,15 +123,18 @@ DeviceIdentity With(DeviceIdentity id, QString DeviceIdentity::*field, const cha
 }
 
 const ReopenCase kReopenCases[] = {
-    {"SameAdapter", kFtdi, kFtdi, true},
-    {"SameAdapterOtherStrings", kFtdi, With(kFtdi, &DeviceIdentity::product, "renamed"), true},
-    {"OtherSerialNumber", kFtdi, With(kFtdi, &DeviceIdentity::serialNumber, "B7"), false},
-    {"OtherPortOfTheAdapter", kFtdi, With(kFtdi, &DeviceIdentity::interfaceNumber, "01"), false},
-    {"OtherProduct", kFtdi, With(kFtdi, &DeviceIdentity::productId, "6015"), false},
-    {"OtherVendor", kFtdi, With(kFtdi, &DeviceIdentity::vendorId, "10c4"), false},
-    {"FoundOneWithoutIdentity", kFtdi, {}, false},
-    {"LostOneHadNoIdentity", {}, kFtdi, true},
-    {"NeitherHasOne", {}, {}, true},
+    {"SameAdapter", kFtdi, kFtdi, false, true},
+    {"SameAdapterOtherStrings", kFtdi, With(kFtdi, &DeviceIdentity::product, "renamed"), false, true},
+    {"OtherSerialNumber", kFtdi, With(kFtdi, &DeviceIdentity::serialNumber, "B7"), true, false},
+    {"OtherPortOfTheAdapter", kFtdi, With(kFtdi, &DeviceIdentity::interfaceNumber, "01"), true, false},
+    {"OtherProduct", kFtdi, With(kFtdi, &DeviceIdentity::productId, "6015"), true, false},
+    {"OtherVendor", kFtdi, With(kFtdi, &DeviceIdentity::vendorId, "10c4"), true, false},
+    {"FoundOneWithoutIdentity", kFtdi, {}, true, false},
+    // Without an identity only a stable name says it is the same device.
+    {"NoIdentityByStableName", {}, kFtdi, true, true},
+    {"NoIdentityByKernelName", {}, kFtdi, false, false},
+    {"NeitherHasOneByStableName", {}, {}, true, true},
+    {"NeitherHasOneByKernelName", {}, {}, false, false},
 };
 
 void PrintTo(const ReopenCase& c, std::ostream* os) {
@@ -139,8 +143,11 @@ void PrintTo(const ReopenCase& c, std::ostream* os) {
 
 class Reopen : public ::testing::TestWithParam<ReopenCase> {};
 
-TEST_P(Reopen, OnlyTheSameDeviceWhereItsIdentityWasKnown) {
-    EXPECT_EQ(MayReopen(GetParam().lost, GetParam().found), GetParam().mayReopen);
+// Waiting is worth it exactly where some device could be reopened.
+TEST_P(Reopen, OnlyTheSameDeviceWhereItsIdentityWasKnownElseOnlyByAStableName) {
+    const ReopenCase& c = GetParam();
+    EXPECT_EQ(MayReopen(c.lost, c.found, c.stableName), c.mayReopen);
+    EXPECT_EQ(MayAwait(c.lost, c.stableName), MayReopen(c.lost, c.lost, c.stableName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, Reopen, ::testing::ValuesIn(kReopenCases),
