@@ -25,8 +25,10 @@
 // that path that exists (/dev/serial/by-id itself goes with the last USB
 // serial device). When one appears it is opened and set up by itself, unless
 // it is another device than the one lost: the path must match, and so must
-// the identity (vendor, product, serial number) where the lost one had one.
-// A link whose device is there watches nothing.
+// the identity (vendor, product, serial number) where the lost one had one;
+// without one, only a path that is a stable link counts (see MayReopen), and
+// a kernel name such as /dev/ttyUSB0 is not waited for. A link whose device
+// is there watches nothing.
 
 #include "vfo/DeviceIdentity.h"
 #include "vfo/VfoCommands.h"
