@@ -61,7 +61,7 @@ protected:
         const QString classDir = Sys() + QStringLiteral("/class/tty/") + tty;
         EXPECT_TRUE(QDir().mkpath(classDir));
         EXPECT_TRUE(QFile::link(portDevice, classDir + QStringLiteral("/device")));
-        const QString node = dir.filePath(QStringLiteral("dev/") + tty);
+        QString node = dir.filePath(QStringLiteral("dev/") + tty);
         Write(node, {});
         return node;
     }
