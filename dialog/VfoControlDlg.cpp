@@ -193,6 +193,7 @@ BOOL CVfoControlDlg::OnInitDialog() {
     OpenChosenPort();
     if (ComPortName(m_nComPort)) CheckDlgButton(IDC_COM1 + m_nComPort - 1, BST_CHECKED);
     InstallPortAssignment(*this);
+    InstallReadoutTuning();
     return TRUE;
 }
 
