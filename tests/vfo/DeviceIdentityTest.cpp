@@ -49,8 +49,7 @@ protected:
         };
         for (const auto& [file, value] : attributes)
             if (value) Write(device + QLatin1Char('/') + QLatin1String(file), QByteArray(value) + '\n');
-        const QString interface =
-            QStringLiteral("%1/%2:1.%3").arg(device, usb, QLatin1String(interfaceNumber));
+        QString interface = QStringLiteral("%1/%2:1.%3").arg(device, usb, QLatin1String(interfaceNumber));
         Write(interface + QStringLiteral("/bInterfaceNumber"), QByteArray("0") + interfaceNumber + '\n');
         return interface;
     }
