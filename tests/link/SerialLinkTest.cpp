@@ -53,7 +53,7 @@ void SendAll(VfoLink& link, const QByteArray& bytes) {
         link.Send(VfoFrame{static_cast<std::uint8_t>(b)});
 }
 
-QByteArray RxBytes(const RxBlock& block, int from, int count) {
+QByteArray RxBytes(const VfoRecord& block, int from, int count) {
     return QByteArray(reinterpret_cast<const char*>(block.data()) + from, count);
 }
 
@@ -154,13 +154,13 @@ TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
     QByteArray late;
     peer.Serve([&](PtyPeer& p) {
         late = p.Await(static_cast<int>(sent.size() - early.size()));
-        p.Write(Pattern(0, kRxBlockSize));
+        p.Write(Pattern(0, kRecordLength));
     });
     const int received = AwaitRead(link).received;
     peer.Join();
 
     EXPECT_TRUE(early + late == sent) << "got " << (early.size() + late.size()) << " of " << sent.size();
-    EXPECT_EQ(received, kRxBlockSize);
+    EXPECT_EQ(received, kRecordLength);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
@@ -179,7 +179,7 @@ struct ReadCase {
 };
 
 std::vector<ReplyStep> FullReplyThenChatter() {
-    std::vector<ReplyStep> steps{{0, kRxBlockSize}};
+    std::vector<ReplyStep> steps{{0, kRecordLength}};
     for (int i = 0; i < 25; ++i)
         steps.push_back({100, 1});
     return steps;
@@ -226,14 +226,14 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     const ReadResult read = AwaitRead(link);
     const qint64 elapsed = clock.elapsed();
 
-    EXPECT_EQ(read.status, c.expectedCount == kRxBlockSize ? ReadStatus::Complete : ReadStatus::Short);
+    EXPECT_EQ(read.status, c.expectedCount == kRecordLength ? ReadStatus::Complete : ReadStatus::Short);
     EXPECT_EQ(read.received, c.expectedCount);
     EXPECT_TRUE(RxBytes(read.block, 0, c.expectedCount) == Pattern(0, c.expectedCount));
-    EXPECT_TRUE(RxBytes(read.block, c.expectedCount, kRxBlockSize - c.expectedCount) ==
-                QByteArray(kRxBlockSize - c.expectedCount, static_cast<char>(kUntouched)))
+    EXPECT_TRUE(RxBytes(read.block, c.expectedCount, kRecordLength - c.expectedCount) ==
+                QByteArray(kRecordLength - c.expectedCount, static_cast<char>(kUntouched)))
         << "bytes past those read were overwritten";
 
-    if (c.expectedCount == kRxBlockSize) {
+    if (c.expectedCount == kRecordLength) {
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     } else {
         EXPECT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
@@ -289,8 +289,8 @@ TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
     EXPECT_EQ(read.status, ReadStatus::NoPortSelected);
     EXPECT_EQ(read.received, 0);
     EXPECT_EQ(messages.texts, QStringList(1, kMsgPortNotSelected));
-    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
-                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_TRUE(RxBytes(read.block, 0, kRecordLength) ==
+                QByteArray(kRecordLength, static_cast<char>(kUntouched)));
     EXPECT_FALSE(link.HasOpened());
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 }
@@ -310,12 +310,12 @@ TEST_F(SerialLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
     EXPECT_TRUE(peer.CollectOnGuiThread(2) == frame);
 
     peer.Serve([](PtyPeer& p) {
-        if (p.Await(1) == BytesOf({kCmdMemoryRead})) p.Write(Pattern(0, kRxBlockSize));
+        if (p.Await(1) == BytesOf({kCmdMemoryRead})) p.Write(Pattern(0, kRecordLength));
     });
     link.Send(MemoryReadFrame());
     const ReadResult read = AwaitRead(link);
-    EXPECT_EQ(read.received, kRxBlockSize);
-    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) == Pattern(0, kRxBlockSize));
+    EXPECT_EQ(read.received, kRecordLength);
+    EXPECT_TRUE(RxBytes(read.block, 0, kRecordLength) == Pattern(0, kRecordLength));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
@@ -359,8 +359,8 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) 
     EXPECT_EQ(read.received, 0);
     EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgNoDataReceived}));
     EXPECT_EQ(messages.details.last(), link.NoPortDetail()) << "the same reason";
-    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
-                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_TRUE(RxBytes(read.block, 0, kRecordLength) ==
+                QByteArray(kRecordLength, static_cast<char>(kUntouched)));
 }
 
 TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
