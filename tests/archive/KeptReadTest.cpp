@@ -52,11 +52,6 @@ QByteArray AsBytes(const vfosim::EepromImage& image) {
     return {reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())};
 }
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class KeptReadTest : public DialogTest {
 protected:
     // Where the issue says the images go, from the private XDG_DATA_HOME.
@@ -97,7 +92,7 @@ TEST_F(KeptReadTest, AReadKeepsTheImageAndADataFileThatReadsBackItsValues) {
     const QStringList images = Kept("img");
     ASSERT_EQ(images.size(), 1);
     ASSERT_EQ(Kept("vfo"), QStringList{QFileInfo(images.first()).completeBaseName() + ".vfo"});
-    EXPECT_EQ(Contents(Folder() + '/' + images.first()).toHex(' '), AsBytes(vfo.Image()).toHex(' '));
+    EXPECT_EQ(FileContents(Folder() + '/' + images.first()).toHex(' '), AsBytes(vfo.Image()).toHex(' '));
 
     BandTableToFields(BandTable{});
     dlg->UpdateData(FALSE);
@@ -123,7 +118,7 @@ TEST_F(KeptReadTest, TheSameImageAgainAddsNothingAndANewOneAddsAPair) {
     const QStringList images = Kept("img");
     ASSERT_EQ(images.size(), 2);
     EXPECT_EQ(Kept("vfo").size(), 2);
-    EXPECT_EQ(Contents(Folder() + '/' + images.last()), AsBytes(Distinct(2)));
+    EXPECT_EQ(FileContents(Folder() + '/' + images.last()), AsBytes(Distinct(2)));
 }
 
 enum class Failure { kShortReply, kSilence, kNoPort };

@@ -29,21 +29,11 @@ namespace {
 constexpr char kFixtureDir[] = VFO_FIXTURE_DIR;
 const QString kFilter = QStringLiteral("DDS VFO Files (*.vfo)");
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 QByteArray Fixture(const char* name) {
-    QByteArray bytes = Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
+    QByteArray bytes =
+        FileContents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
     EXPECT_EQ(bytes.size(), 64) << "fixture " << name;
     return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The 24 fields of the file.
@@ -145,7 +135,7 @@ TEST_P(DataFileStoreTest, WritesTheFixtureByteForByte) {
     Click(IDC_STORE_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Contents(PathIn("out.vfo")).toHex(' '), Fixture(GetParam().fixture).toHex(' '));
+    EXPECT_EQ(FileContents(PathIn("out.vfo")).toHex(' '), Fixture(GetParam().fixture).toHex(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DataFileStoreTest,
@@ -316,7 +306,7 @@ TEST_P(DataFileUnwritableTest, KeepsTheOldFileWholeAndSaysWhy) {
     }
 
     ExpectOneFileError(path);
-    EXPECT_EQ(Contents(path).toHex(' '), old.toHex(' '));
+    EXPECT_EQ(FileContents(path).toHex(' '), old.toHex(' '));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.vfo"}) << "no leftovers";
 }
 
@@ -352,7 +342,7 @@ TEST_F(DataFileTest, SaveThatRunsOutOfRoomLeavesNothingHalfWritten) {
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                       earlierFile ? QStringList{"old.vfo"} : QStringList{});
             if (earlierFile) {
-                EXPECT_EQ(Contents(path).toHex(' '), old.toHex(' '));
+                EXPECT_EQ(FileContents(path).toHex(' '), old.toHex(' '));
             }
         }
     }
@@ -498,7 +488,7 @@ TEST_F(DataFileTest, AddsTheExtensionToANameWithoutOne) {
         Click(IDC_STORE_FILE);
 
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
-        EXPECT_EQ(Contents(PathIn(written)).size(), 64);
+        EXPECT_EQ(FileContents(PathIn(written)).size(), 64);
     }
 }
 

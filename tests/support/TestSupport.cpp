@@ -188,6 +188,16 @@ QString NodeOf(const QString& path) {
         .arg(info.st_rdev);
 }
 
+QByteArray FileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QString TestOutputFolder() {
     // In the build tree, wherever the test is started from.
     QString dir = QStringLiteral(VFO_TEST_OUTPUT_DIR);

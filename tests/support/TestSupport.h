@@ -81,6 +81,11 @@ QStringList EntriesOf(const QString& folder);
 // device, as text, so that a node replaced or changed compares unequal.
 QString NodeOf(const QString& path);
 
+// The whole file at path, or nothing when it cannot be read.
+QByteArray FileContents(const QString& path);
+// Replaces the file at path with bytes; false when not all of them are written.
+bool WriteFile(const QString& path, const QByteArray& bytes);
+
 // Folder in the build tree for files a test leaves for people to look at
 // (screenshots).
 QString TestOutputFolder();
