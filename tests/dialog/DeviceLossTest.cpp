@@ -77,11 +77,6 @@ UINT MemoryHz(int n) {
     return static_cast<UINT>(n) * 1000000u;
 }
 
-Bytes FrequencyFrame(UINT hz) {
-    return {0x55, static_cast<std::uint8_t>(hz >> 16), static_cast<std::uint8_t>(hz >> 8),
-            static_cast<std::uint8_t>(hz)};
-}
-
 Bytes Concat(const Bytes& a, const Bytes& b) {
     Bytes all = a;
     all.insert(all.end(), b.begin(), b.end());

@@ -31,11 +31,6 @@ constexpr UINT kStartFrequency = 5000000;  // what the dialog opens with
 // Digits by weight, as indices into kReadoutDigits.
 enum Digit { k10MHz, k1MHz, k100kHz, k10kHz, k1kHz, k100Hz, k10Hz, k1Hz };
 
-Bytes FrequencyFrame(UINT hz) {
-    return {0x55, static_cast<std::uint8_t>(hz >> 16), static_cast<std::uint8_t>(hz >> 8),
-            static_cast<std::uint8_t>(hz)};
-}
-
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return info.param.name;

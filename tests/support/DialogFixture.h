@@ -12,11 +12,13 @@
 
 #include "dialog/VfoControlDlg.h"
 #include "framework/Afx.h"
+#include "framework/Dialog.h"
 #include "res/resource.h"
 #include "sim/PtyVfo.h"
 #include "tests/support/TestSupport.h"
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <array>
@@ -44,6 +46,18 @@ struct BandTable {
         return corr == o.corr && sub == o.sub && minFreq == o.minFreq && maxFreq == o.maxFreq;
     }
 };
+
+// The set-frequency frame as the VFO expects it, spelled out here rather
+// than taken from the encoder, so that the tests catch the encoder's mistakes.
+inline Bytes FrequencyFrame(UINT hz) {
+    return {0x55, static_cast<std::uint8_t>(hz >> 16), static_cast<std::uint8_t>(hz >> 8),
+            static_cast<std::uint8_t>(hz)};
+}
+
+// The message that refuses a number outside min .. max.
+inline QString RangeMessage(UINT min, UINT max) {
+    return QString::fromLatin1(kMsgOutOfRange).arg(min).arg(max);
+}
 
 inline void PrintTo(const BandTable& t, std::ostream* os) {
     for (std::size_t i = 0; i < t.corr.size(); ++i)
