@@ -70,7 +70,7 @@ bool SlaveHasInput(int slaveFd) {
     return ::poll(&fd, 1, 10000) == 1 && (fd.revents & POLLIN) != 0;
 }
 
-class SerialLinkTest : public ::testing::Test {
+class VfoLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok());
@@ -89,7 +89,7 @@ protected:
     LinkMessageRecorder messages{link};
 };
 
-TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
+TEST_F(VfoLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
     // Start from a line set up quite differently.
     termios before{};
     ASSERT_EQ(::tcgetattr(peer.slaveFd(), &before), 0);
@@ -113,7 +113,7 @@ TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
     EXPECT_EQ(line.c_iflag & (IXON | IXOFF | IXANY), 0u);
 }
 
-TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
+TEST_F(VfoLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
     ASSERT_TRUE(Open("COM1"));
 
     // Only the low 8 bits of a value go out.
@@ -136,7 +136,7 @@ TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
-TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
+TEST_F(VfoLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
     ASSERT_TRUE(Open("COM1"));
 
     // More than the pty takes while nobody reads it: the rest waits in the link.
@@ -204,9 +204,9 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SerialLinkReadTest : public SerialLinkTest, public ::testing::WithParamInterface<ReadCase> {};
+class VfoLinkReadTest : public VfoLinkTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
+TEST_P(VfoLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     const ReadCase& c = GetParam();
     ASSERT_TRUE(Open("COM1"));
 
@@ -246,7 +246,7 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, SerialLinkReadTest, ::testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(Replies, VfoLinkReadTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 constexpr int kChatterPeriodMs = 100;
@@ -257,7 +257,7 @@ constexpr int kChatterPeriodMs = 100;
 // of the read's total time-out, so the read collects no more than that long
 // gives; one that waited for the writes on a clock of its own would listen
 // twice as long and collect twice as many.
-TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
+TEST_F(VfoLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
     ASSERT_TRUE(Open("COM1"));
     SendAll(link, QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
     link.Send(MemoryReadFrame());
@@ -279,7 +279,7 @@ TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut)
         << messages.details.first().toStdString();
 }
 
-TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
+TEST_F(VfoLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
     // A memory-write frame before any port was chosen: the caller hears why
     // it did not go out, and tells its user (once a byte, in the dialog).
     EXPECT_EQ(link.Send(BandCorrectionFrame(2, 1'000'000, false)), SendStatus::NoPortSelected);
@@ -295,7 +295,7 @@ TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 }
 
-TEST_F(SerialLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
+TEST_F(VfoLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
     const QByteArray frame = BytesOf({kCmdBandSelect, BandByte(3)});
     ASSERT_TRUE(Open("COM1"));
     SendAll(link, frame);
@@ -319,7 +319,7 @@ TEST_F(SerialLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
-TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
+TEST_F(VfoLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
 
@@ -332,7 +332,7 @@ TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::NoPortSelected);
 }
 
-TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) {
+TEST_F(VfoLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
     ASSERT_TRUE(Open("COM1"));
@@ -363,7 +363,7 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) 
                 QByteArray(kRecordLength, static_cast<char>(kUntouched)));
 }
 
-TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
+TEST_F(VfoLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     ASSERT_TRUE(Open("COM1"));
     SendAll(link, BytesOf({kCmdPtt, 0, kCmdY, 1, 0}));
     ASSERT_EQ(peer.CollectOnGuiThread(5).size(), 5);
@@ -406,7 +406,7 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
-TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
+TEST_F(VfoLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
     ASSERT_TRUE(Open("COM1"));
     peer.Serve([](PtyPeer& p) {
         if (p.Await(1) != BytesOf({kCmdMemoryRead})) return;
@@ -432,7 +432,7 @@ TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
 
 // The read waits from the event loop: timers keep firing, and nothing cuts
 // into it. A frame sent meanwhile is refused as busy, and so is a second read.
-TEST_F(SerialLinkTest, ASilentReadLeavesTheEventLoopRunningAndRefusesFramesAsBusy) {
+TEST_F(VfoLinkTest, ASilentReadLeavesTheEventLoopRunningAndRefusesFramesAsBusy) {
     ASSERT_TRUE(Open("COM1"));
     ASSERT_EQ(link.Send(MemoryReadFrame()), SendStatus::Sent);
 
