@@ -1,6 +1,8 @@
 #pragma once
 // Support shared by every test executable.
 
+#include "vfo/VfoLink.h"
+
 #include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
@@ -33,8 +35,6 @@ private:
     QByteArray m_oldDataHome;
     QTemporaryDir m_dir;
 };
-
-#include "vfo/VfoLink.h"
 
 // Collects what a serial link reports, as a user would be shown it.
 class LinkMessageRecorder {
