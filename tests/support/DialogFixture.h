@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
@@ -178,4 +179,19 @@ protected:
 
 private:
     std::size_t m_taken = 0;
+};
+
+// The dialog with COM1 on a link, in a temporary folder, to the simulator's
+// pty, as a /dev/serial/by-id path is to an adapter's node: a device plugged
+// back in comes back under the same path.
+class LinkedPortTest : public DialogTest {
+protected:
+    explicit LinkedPortTest(const QString& name);
+
+    // The adapter plugged in again: a new device behind the same path.
+    vfosim::PtyVfo& PlugBackIn();
+
+    QTemporaryDir linkDir;
+    const QString link;
+    std::unique_ptr<vfosim::PtyVfo> back;
 };
