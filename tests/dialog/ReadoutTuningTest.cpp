@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <cstdint>
 #include <optional>
@@ -80,11 +79,7 @@ protected:
         dlg->ShowFrequency();
     }
 
-    void Wheel(QPoint at, int delta) {
-        QWheelEvent event(at, Readout().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&Readout(), &event);
-    }
+    void Wheel(QPoint at, int delta) { SendWheel(Readout(), at, delta); }
     void ClickHalf(int digit, bool upper) {
         const QRect cell = Cell(digit);
         const int y = upper ? cell.top() + cell.height() / 4 : cell.bottom() - cell.height() / 4;

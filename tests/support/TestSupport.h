@@ -4,6 +4,7 @@
 #include "vfo/VfoLink.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,8 @@
 
 #include <functional>
 #include <ostream>
+
+class QWidget;
 
 // Gives the test a private, empty per-user settings store and data folder
 // ($XDG_DATA_HOME, where the images read are kept) for its lifetime, so no
@@ -48,6 +51,10 @@ public:
 // Starts a memory read on link and runs the event loop until it ends; a read
 // that has not ended after timeoutMs fails the test.
 ReadResult AwaitRead(VfoLink& link, int timeoutMs = 10000);
+
+// A turn of a mouse wheel over target at (target's coordinates): delta in
+// 120ths of a notch, positive away from the user.
+void SendWheel(QWidget& target, QPoint at, int delta);
 
 // Runs the Qt event loop until pred() holds or timeoutMs passes; returns pred().
 // Waits on events, never on a fixed sleep: the bound is generous for slow CI.
