@@ -60,17 +60,6 @@ protected:
         return QDir(Folder()).entryList({QStringLiteral("*.") + extension}, QDir::Files, QDir::Name);
     }
 
-    BandTable Fields() const {
-        BandTable t;
-        BandTableFromFields(t);
-        return t;
-    }
-    BandTable Shown() const {
-        BandTable t;
-        BandTableFromControls(t);
-        return t;
-    }
-
     // "Read from File" with path, as a user restoring a kept copy would.
     void ReadFromFile(const QString& path) {
         const FileDialogHandler previous = AfxSetFileDialogHandler([&path](const FileDialogRequest&) {
@@ -99,8 +88,8 @@ TEST_F(KeptReadTest, AReadKeepsTheImageAndADataFileThatReadsBackItsValues) {
     ReadFromFile(Folder() + '/' + Kept("vfo").first());
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), TableOf(vfo.Model()));
-    EXPECT_EQ(Shown(), TableOf(vfo.Model()));
+    EXPECT_EQ(FieldBandTable(), TableOf(vfo.Model()));
+    EXPECT_EQ(ShownBandTable(), TableOf(vfo.Model()));
 }
 
 TEST_F(KeptReadTest, TheSameImageAgainAddsNothingAndANewOneAddsAPair) {
@@ -174,8 +163,8 @@ TEST_F(KeptReadTest, AFolderThatRefusesTheCopyIsReportedAndTheValuesStillShow) {
     const MessageBoxRequest& box = messages.requests.front();
     EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(Folder()))) << box.text.toStdString();
     EXPECT_TRUE(box.detail.contains(QStringLiteral("not a folder"))) << box.detail.toStdString();
-    EXPECT_EQ(Fields(), TableOf(vfo.Model()));
-    EXPECT_EQ(Shown(), TableOf(vfo.Model()));
+    EXPECT_EQ(FieldBandTable(), TableOf(vfo.Model()));
+    EXPECT_EQ(ShownBandTable(), TableOf(vfo.Model()));
     EXPECT_EQ(Edit(IDC_CLOCK_TRIM)->text(), QString::number(vfo.Model().ClockTrim()));
     EXPECT_TRUE(QFileInfo(Folder()).isFile()) << "the file in the way is left alone";
 }

@@ -75,18 +75,6 @@ class DataFileTest : public DialogTest {
 protected:
     QString PathIn(const QString& name) const { return dir.filePath(name); }
 
-    TableFields Fields() const {
-        TableFields f;
-        BandTableFromFields(f);
-        return f;
-    }
-
-    TableFields Shown() const {
-        TableFields f;
-        BandTableFromControls(f);
-        return f;
-    }
-
     // Fields only: "Read from File" takes nothing from the controls.
     void SetFields(const TableFields& f) { BandTableToFields(f); }
 
@@ -153,8 +141,8 @@ TEST_F(DataFileTest, ReadingAFixtureShowsItsTable) {
     Click(IDC_READ_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), kVaried);
-    EXPECT_EQ(Shown(), kVaried);
+    EXPECT_EQ(FieldBandTable(), kVaried);
+    EXPECT_EQ(ShownBandTable(), kVaried);
 }
 
 // The file holds only the band table and the limits: PTT, clock trim, mode and
@@ -181,8 +169,8 @@ TEST_F(DataFileTest, StoreThenReadGivesTheTableBackAndNothingElse) {
     Click(IDC_READ_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), stored);
-    EXPECT_EQ(Shown(), stored);
+    EXPECT_EQ(FieldBandTable(), stored);
+    EXPECT_EQ(ShownBandTable(), stored);
     EXPECT_EQ(dlg->m_vfo.pttToGround, 1);
     EXPECT_EQ(dlg->m_vfo.clockTrim, 99);
     EXPECT_EQ(dlg->m_vfo.trxSplit, 1);
@@ -223,7 +211,7 @@ TEST_P(DataFileVariantTest, ReadsFlagsByBitZeroAndOnlyTheFirst64Bytes) {
     Click(IDC_READ_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), expected);
+    EXPECT_EQ(FieldBandTable(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DataFileVariantTest,
@@ -262,7 +250,7 @@ TEST_P(DataFileRejectTest, ReportsTheFileAndChangesNothing) {
     Click(IDC_READ_FILE);
 
     ExpectOneFileError(path);
-    EXPECT_EQ(Fields(), kDefaults);
+    EXPECT_EQ(FieldBandTable(), kDefaults);
     EXPECT_EQ(Edit(IDC_CORR_A)->text(), "123");
 }
 
@@ -374,7 +362,7 @@ TEST_P(DataFileNonRegularTest, IsRefusedAtOnceWithWhatItIs) {
     ASSERT_NO_FATAL_FAILURE(ExpectOneFileError(path));
     EXPECT_TRUE(messages.requests.front().detail.contains(word))
         << messages.requests.front().detail.toStdString();
-    EXPECT_EQ(Fields(), kDefaults);
+    EXPECT_EQ(FieldBandTable(), kDefaults);
     EXPECT_EQ(Edit(IDC_CORR_A)->text(), "123");
 
     if (!kind) return;  // no save is tried on the system's own device

@@ -145,6 +145,17 @@ protected:
         t.minFreq = ControlText(IDC_MIN_FREQ).toUInt();
         t.maxFreq = ControlText(IDC_MAX_FREQ).toUInt();
     }
+    // The band table as the fields hold it, and as the controls show it.
+    BandTable FieldBandTable() const {
+        BandTable t;
+        BandTableFromFields(t);
+        return t;
+    }
+    BandTable ShownBandTable() const {
+        BandTable t;
+        BandTableFromControls(t);
+        return t;
+    }
     // The other way: t into the fields (the controls are not touched).
     template <class Table>
     void BandTableToFields(const Table& t) {
