@@ -3,9 +3,30 @@
 #include "dialog/VfoControlDlg.h"
 #include "vfo/FrequencyRule.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+
+namespace {
+
+// What the status line says of the server: off, listening where and for how
+// many clients, or why it could not listen.
+QString RigControlStateText(bool enabled, const RigctlConfig& config, const RigctlStatus& status) {
+    if (!enabled) return QStringLiteral("off");
+    const QString host = config.address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + config.address.toString() + QLatin1Char(']')
+                             : config.address.toString();
+    const QString where = QStringLiteral("%1:%2").arg(host).arg(status.listening ? status.port : config.port);
+    if (!status.listening) return QStringLiteral("cannot listen on %1: %2").arg(where, status.error);
+    return QStringLiteral("listening on %1, %2 %3")
+        .arg(where)
+        .arg(status.clients)
+        .arg(status.clients == 1 ? QStringLiteral("client") : QStringLiteral("clients"));
+}
+
+}  // namespace
 
 RigControl::RigControl(CVfoControlDlg& dlg, const RigctlConfig& config) : m_dlg(dlg), m_config(config) {
     connect(&m_server, &RigctlServer::StatusChanged, this, &RigControl::ShowStatus);
@@ -30,18 +51,6 @@ bool RigControl::SetEnabled(bool on) {
 void RigControl::ShowStatus() {
     m_dlg.m_statusLine.SetRigControlChecked(m_enabled);
     m_dlg.m_statusLine.SetRigControlText(RigControlStateText(m_enabled, m_config, m_server.Status()));
-}
-
-QString RigControlStateText(bool enabled, const RigctlConfig& config, const RigctlStatus& status) {
-    if (!enabled) return QStringLiteral("off");
-    const QString where = QStringLiteral("%1:%2")
-                              .arg(config.address.toString())
-                              .arg(status.listening ? status.port : config.port);
-    if (!status.listening) return QStringLiteral("cannot listen on %1: %2").arg(where, status.error);
-    return QStringLiteral("listening on %1, %2 %3")
-        .arg(where)
-        .arg(status.clients)
-        .arg(status.clients == 1 ? QStringLiteral("client") : QStringLiteral("clients"));
 }
 
 std::uint32_t RigControl::TransceiverFrequency() const {

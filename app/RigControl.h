@@ -8,7 +8,6 @@
 #include "remote/RigctlServer.h"
 
 #include <QObject>
-#include <QString>
 
 class CVfoControlDlg;
 
@@ -43,7 +42,3 @@ private:
     bool m_enabled = false;
     bool m_switchedInWindow = false;
 };
-
-// What the status line says of the server: off, listening where and for how
-// many clients, or why it could not listen.
-QString RigControlStateText(bool enabled, const RigctlConfig& config, const RigctlStatus& status);

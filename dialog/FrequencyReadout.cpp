@@ -1,12 +1,81 @@
 #include "dialog/FrequencyReadout.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr QRgb kHoverColour = qRgba(0, 3, 193, 24);      // the digit under the pointer
+constexpr QRgb kHoverHalfColour = qRgba(0, 3, 193, 40);  // and the half a click would step, over it
+constexpr int kCursorGap = 2;                            // between the baseline and the cursor bar
+constexpr int kCursorThickness = 3;
+
+// The keys that step the digit under the cursor, and by how many steps.
+constexpr std::pair<int, int> kStepKeys[] = {
+    {Qt::Key_Up, 1},
+    {Qt::Key_Down, -1},
+    {Qt::Key_PageUp, 10},
+    {Qt::Key_PageDown, -10},
+};
+
+// What a screen reader hears and sets: the shown frequency as a value.
+class ReadoutAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ReadoutAccessible(CFrequencyReadout* readout)
+        : QAccessibleWidget(readout, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Readout()->Text().trimmed();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override {
+        const auto frequency = Readout()->Frequency();
+        return frequency ? QVariant(*frequency) : QVariant();
+    }
+    void setCurrentValue(const QVariant& value) override {
+        bool ok = false;
+        const qulonglong hertz = value.toULongLong(&ok);
+        if (ok && hertz <= kLargestShownFrequency)
+            Readout()->RequestFrequency(static_cast<std::uint32_t>(hertz));
+    }
+    QVariant maximumValue() const override { return kLargestShownFrequency; }
+    QVariant minimumValue() const override { return 0u; }
+    QVariant minimumStepSize() const override { return 1u; }
+
+private:
+    CFrequencyReadout* Readout() const { return static_cast<CFrequencyReadout*>(widget()); }
+};
+
+QAccessibleInterface* ReadoutAccessibleFactory(const QString& className, QObject* object) {
+    if (object && object->isWidgetType() &&
+        className == QLatin1String(CFrequencyReadout::staticMetaObject.className()))
+        return new ReadoutAccessible(static_cast<CFrequencyReadout*>(object));
+    return nullptr;
+}
+
+}  // namespace
 
 CFrequencyReadout::CFrequencyReadout(QWidget* parent) : QFrame(parent) {
+    static const bool accessibleInstalled = (QAccessible::installFactory(&ReadoutAccessibleFactory), true);
+    (void)accessibleInstalled;
     // White frame, sunken, with border and static edge: two sunken lines.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
@@ -15,13 +84,169 @@ CFrequencyReadout::CFrequencyReadout(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setAccessibleName(QStringLiteral("Frequency read-out"));
+    // For the hover mark: moves arrive without a button held.
+    setMouseTracking(true);
+    // Esc hands the focus back to the control it came from.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == this && old && old != this && old->window() == window()) m_returnFocus = old;
+    });
 }
 
 void CFrequencyReadout::SetText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
+    m_digits.reset();
     setAccessibleDescription(text);
+    const QByteArray latin = text.toLatin1();
+    const auto frequency =
+        ReadoutNumber(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())));
+    if (frequency != m_frequency) {
+        m_frequency = frequency;
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(this, frequency ? QVariant(*frequency) : QVariant());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     update();
+}
+
+void CFrequencyReadout::RequestFrequency(std::uint32_t hertz) {
+    if (m_frequency) emit StepRequested(qint64{hertz} - qint64{*m_frequency});
+}
+
+CFrequencyReadout::DigitGeometry CFrequencyReadout::Digits() const {
+    // Kept until the text, the font or the frame's place or size change:
+    // every repaint measures it, so a wheel notch or a click finds its digit
+    // without laying the text out again.
+    if (!m_digits) m_digits = MeasureDigits();
+    return *m_digits;
+}
+
+CFrequencyReadout::DigitGeometry CFrequencyReadout::MeasureDigits() const {
+    DigitGeometry geometry;
+    if (!m_frequency) return geometry;
+    // Cells as drawText lays the text out, from one layout of the whole
+    // line: each digit from its own left edge to the next character's.
+    const QFont font = TextFont();
+    const QFontMetrics metrics(font);
+    QTextLayout layout(m_text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QPoint origin = kTextOrigin - pos();
+    for (std::size_t i = 0; i < kReadoutDigits.size(); ++i) {
+        const auto column = static_cast<int>(kReadoutDigits[i].column);
+        const int left = qRound(line.cursorToX(column));
+        const int right = qRound(line.cursorToX(column + 1));
+        geometry.cells[i] = QRect(origin.x() + left, origin.y(), right - left, metrics.height());
+    }
+    // Digits stand as high as capitals: the middle of what the eye sees.
+    geometry.middle = origin.y() + metrics.ascent() - metrics.capHeight() / 2;
+    return geometry;
+}
+
+CFrequencyReadout::Hit CFrequencyReadout::HitTest(QPointF point) const {
+    const DigitGeometry digits = Digits();
+    const QPoint at = point.toPoint();
+    for (int i = 0; i < kReadoutDigitCount; ++i)
+        if (digits.cells[static_cast<std::size_t>(i)].contains(at)) return {i, at.y() < digits.middle};
+    return {};
+}
+
+void CFrequencyReadout::Step(int digit, qint64 steps) {
+    if (m_frequency) emit StepRequested(steps * kReadoutDigits[static_cast<std::size_t>(digit)].weight);
+}
+
+void CFrequencyReadout::SetHover(Hit hover) {
+    if (hover.digit == m_hover.digit && hover.upper == m_hover.upper) return;
+    m_hover = hover;
+    update();
+}
+
+void CFrequencyReadout::MoveCursor(int digit) {
+    const int moved = std::clamp(digit, 0, kReadoutDigitCount - 1);
+    if (moved == m_cursor) return;
+    m_cursor = moved;
+    update();
+}
+
+void CFrequencyReadout::wheelEvent(QWheelEvent* event) {
+    const Hit hit = HitTest(event->position());
+    if (hit.digit < 0) {
+        event->ignore();
+        return;
+    }
+    if (const int notches = m_wheel.Add(event->angleDelta().y())) Step(hit.digit, notches);
+}
+
+void CFrequencyReadout::mousePressEvent(QMouseEvent* event) {
+    const Hit hit = event->button() == Qt::LeftButton ? HitTest(event->position()) : Hit{};
+    if (hit.digit < 0) {
+        QFrame::mousePressEvent(event);
+        return;
+    }
+    // The click has given the focus too: the keys go on from this digit.
+    MoveCursor(hit.digit);
+    Step(hit.digit, hit.upper ? 1 : -1);
+}
+
+void CFrequencyReadout::mouseMoveEvent(QMouseEvent* event) {
+    SetHover(HitTest(event->position()));
+    QFrame::mouseMoveEvent(event);
+}
+
+void CFrequencyReadout::leaveEvent(QEvent* event) {
+    SetHover({});
+    QFrame::leaveEvent(event);
+}
+
+void CFrequencyReadout::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            // Out of the read-out, not out of the dialog: the next Esc cancels.
+            if (m_returnFocus) m_returnFocus->setFocus(Qt::OtherFocusReason);
+            if (hasFocus()) clearFocus();
+            return;
+        case Qt::Key_Left:
+            MoveCursor(m_cursor - 1);
+            return;
+        case Qt::Key_Right:
+            MoveCursor(m_cursor + 1);
+            return;
+        case Qt::Key_Home:
+            MoveCursor(0);
+            return;
+        case Qt::Key_End:
+            MoveCursor(kReadoutDigitCount - 1);
+            return;
+        default:
+            break;
+    }
+    for (const auto& [key, steps] : kStepKeys) {
+        if (event->key() != key) continue;
+        Step(m_cursor, steps);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() != 1 || typed[0] < QLatin1Char('0') || typed[0] > QLatin1Char('9')) {
+        QFrame::keyPressEvent(event);  // Enter and the rest go on to the dialog
+        return;
+    }
+    // A typed digit replaces the one under the cursor, then the cursor moves on.
+    if (m_frequency) {
+        const std::uint32_t weight = kReadoutDigits[static_cast<std::size_t>(m_cursor)].weight;
+        const int shown = static_cast<int>(*m_frequency / weight % 10);
+        Step(m_cursor, typed[0].digitValue() - shown);
+    }
+    MoveCursor(m_cursor + 1);
+}
+
+void CFrequencyReadout::focusInEvent(QFocusEvent* event) {
+    // Tab comes in at the first digit, Shift+Tab at the last; a click has
+    // its own digit, and any other way in keeps the cursor where it was.
+    if (event->reason() == Qt::TabFocusReason) m_cursor = 0;
+    if (event->reason() == Qt::BacktabFocusReason) m_cursor = kReadoutDigitCount - 1;
+    QFrame::focusInEvent(event);  // repaints
 }
 
 QFont CFrequencyReadout::ReadoutFont() const {
@@ -59,7 +284,18 @@ QFont CFrequencyReadout::ReadoutFont() const {
 
 void CFrequencyReadout::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) m_readoutFont.reset();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) m_digits.reset();
     QFrame::changeEvent(event);
+}
+
+void CFrequencyReadout::moveEvent(QMoveEvent* event) {
+    m_digits.reset();  // the text's place is fixed in the dialog, not in the frame
+    QFrame::moveEvent(event);
+}
+
+void CFrequencyReadout::resizeEvent(QResizeEvent* event) {
+    m_digits.reset();  // a narrower frame condenses the text
+    QFrame::resizeEvent(event);
 }
 
 QFont CFrequencyReadout::TextFont() const {
@@ -101,6 +337,35 @@ void CFrequencyReadout::paintEvent(QPaintEvent* /*event*/) {
     painter.setFont(font);
     // Opaque text as TextOutA on a fresh device context draws it: white cells.
     painter.fillRect(cell, Qt::white);
+
+    // Until the pointer or the focus comes, the read-out is drawn as above
+    // and nothing more.
+    const bool hovered = m_hover.digit >= 0 && m_frequency;
+    const bool cursor = hasFocus() && m_frequency;
+    const DigitGeometry digits = Digits();
+    if (hovered) {
+        const QRect digit = digits.cells[static_cast<std::size_t>(m_hover.digit)];
+        painter.fillRect(digit, QColor::fromRgba(kHoverColour));
+        QRect half = digit;
+        if (m_hover.upper)
+            half.setBottom(digits.middle - 1);
+        else
+            half.setTop(digits.middle);
+        painter.fillRect(half, QColor::fromRgba(kHoverHalfColour));
+    }
+
     painter.setPen(QColor::fromRgb(kTextColour));
     painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_text);
+
+    if (!hasFocus()) return;
+    if (cursor) {
+        // A bar under the digit, in the gap below the baseline.
+        const QRect digit = digits.cells[static_cast<std::size_t>(m_cursor)];
+        painter.fillRect(
+            QRect(digit.left(), cell.top() + metrics.ascent() + kCursorGap, digit.width(), kCursorThickness),
+            QColor::fromRgb(kTextColour));
+    }
+    // The focus frame, just inside the sunken edge.
+    painter.setPen(QPen(QColor::fromRgb(kTextColour), 1, Qt::DotLine));
+    painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
 }

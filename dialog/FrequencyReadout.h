@@ -7,11 +7,25 @@
 // the dialog's paint handler. Qt paints a widget only in its own paintEvent,
 // so the dialog hands the text over with SetText and this widget draws it at
 // that same dialog position.
+//
+// The read-out also tunes: the wheel over a digit, a click on its upper or
+// lower half, and with the focus the digit cursor's keys (Left/Right,
+// Up/Down, Page Up/Page Down for ten steps, a typed digit) ask for the shown
+// frequency to move by that digit's weight. The widget only asks: the dialog
+// decides what the step does to the DDS frequency and redraws the text. A
+// text that shows no plain frequency takes no input. Nothing of this shows
+// until the pointer or the focus is on the read-out.
+
+#include "dialog/ReadoutDigits.h"
 
 #include <QFont>
 #include <QFrame>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 class CFrequencyReadout : public QFrame {
@@ -37,17 +51,63 @@ public:
     // Sans runs about 12 % wider than Arial) would otherwise lose the "Hz".
     QFont TextFont() const;
 
+    // The frequency the text shows, or nothing where it shows none (the
+    // short forms of a negative value): then the read-out takes no input.
+    std::optional<std::uint32_t> Frequency() const { return m_frequency; }
+    // Asks for the shown frequency to become hertz: a step from what the
+    // digits show now. Does nothing while they show no frequency.
+    void RequestFrequency(std::uint32_t hertz);
+
+    // The character cell of each digit (kReadoutDigits order) in this
+    // widget's coordinates, as the text is painted now; all empty while the
+    // text shows no frequency. A point above middle is a digit's upper half.
+    struct DigitGeometry {
+        std::array<QRect, kReadoutDigitCount> cells;
+        int middle = 0;
+    };
+    DigitGeometry Digits() const;
+    // The digit the keys act on, drawn while the read-out has the focus.
+    int CursorDigit() const { return m_cursor; }
+
     // Where the text's top-left corner goes, in the parent's client coordinates.
     static constexpr QPoint kTextOrigin{22, 9};
     static constexpr int kCellHeight = 50;
     // RGB(0, 3, 193)
     static constexpr QRgb kTextColour = 0xff0003c1;
 
+signals:
+    // The user asks for the shown frequency to move by hertz (negative: down).
+    void StepRequested(qint64 hertz);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    struct Hit {
+        int digit = -1;  // -1: on no digit
+        bool upper = false;
+    };
+    DigitGeometry MeasureDigits() const;
+    Hit HitTest(QPointF point) const;
+    void Step(int digit, qint64 steps);
+    void SetHover(Hit hover);
+    void MoveCursor(int digit);
+
     QString m_text;
-    mutable std::optional<QFont> m_readoutFont;  // ReadoutFont() for the current font
+    std::optional<std::uint32_t> m_frequency;       // what m_text shows
+    mutable std::optional<QFont> m_readoutFont;     // ReadoutFont() for the current font
+    mutable std::optional<DigitGeometry> m_digits;  // Digits() for the current text and frame
+    WheelNotches m_wheel;
+    Hit m_hover;
+    int m_cursor = 0;
+    QPointer<QWidget> m_returnFocus;  // where Esc sends the focus
 };

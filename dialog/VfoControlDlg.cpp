@@ -196,6 +196,7 @@ BOOL CVfoControlDlg::OnInitDialog() {
     OpenChosenPort();
     if (ComPortName(m_nComPort)) CheckDlgButton(IDC_COM1 + m_nComPort - 1, BST_CHECKED);
     InstallPortAssignment(*this);
+    InstallReadoutTuning();
 
     // The status line takes one more line below the template: the dialog grows.
     m_statusLine.setParent(this);

@@ -17,6 +17,7 @@
 //   CorrectionCalculator.cpp
 //   MemoryRead.cpp          "Read from VFO"
 //   DataFile.cpp            "Store to File" / "Read from File"
+//   ReadoutTuning.cpp       wheel, clicks and keys on the read-out's digits
 
 #include "dialog/StatusLine.h"
 #include "framework/Dialog.h"
@@ -123,6 +124,8 @@ public:
     void OnReadFromVfo();
     void OnStoreToFile();
     void OnReadFromFile();
+    // The read-out asks for its shown frequency to move by hertz.
+    void OnReadoutStep(qint64 hertz);
 
     static constexpr UINT kScanTimer = 15;
 
@@ -145,6 +148,8 @@ protected:
 
 private:
     void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
+    // The read-out's focus, its place in the tab order and its requests.
+    void InstallReadoutTuning();
     // The end of "Read from VFO": a whole image is shown, and the controls
     // take input again.
     void OnReadFinished(const ReadResult& result);

@@ -3,6 +3,8 @@
 add_library(vfo_readout STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.h
+  ${CMAKE_CURRENT_LIST_DIR}/ReadoutDigits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReadoutDigits.h
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyReadout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyReadout.h
 )

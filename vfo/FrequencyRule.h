@@ -28,3 +28,10 @@ std::uint32_t ReadoutFrequency(const VfoState& vfo);
 // kNoBand), with the state's band table and limits; none when that frequency
 // lies outside the limits, where the VFO would not stay on it.
 std::optional<std::uint32_t> DdsFrequencyFor(const VfoState& vfo, int band, std::uint32_t readout);
+
+// For a read-out tuned in steps, which stop at an end instead of being
+// refused: the DDS frequency DdsFrequencyFor gives or, where the limits (while
+// a band is selected) or 0 .. cap stand in the way, the nearest they allow.
+// readout may lie below 0 Hz or past the read-out's range. An inverse of 2^31
+// or more counts as below 0 Hz: the VFO takes 24 bits, nothing near that.
+std::uint32_t NearestDdsFrequencyFor(const VfoState& vfo, int band, std::int64_t readout, std::uint32_t cap);

@@ -1,18 +1,23 @@
-// Event to wire: a slider step posted as a key press to the real dialog,
-// timed until its 4-byte frequency frame is read at the pty's master. The
-// baseline, on the same pty in the same run, is a plain 4-byte write to the
-// slave and its read at the master. Samples alternate, so load on the
-// machine hits both alike.
+// Event to wire: a slider step posted as a key press to the real dialog, and
+// a wheel notch posted on a digit of the read-out, each timed until its
+// 4-byte frequency frame is read at the pty's master. The baseline, on the
+// same pty in the same run, is a plain 4-byte write to the slave and its read
+// at the master. The three kinds of sample take turns, in an order that
+// rotates, so load on the machine hits them alike.
 
 #include "bench/wire/WireHarness.h"
+#include "dialog/FrequencyReadout.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace wire {
@@ -25,6 +30,10 @@ constexpr std::chrono::seconds kSampleTimeout{2};
 // The steps go right and left in turn, so they never reach an end.
 constexpr std::uint32_t kStepHertz = 25000;
 constexpr int kStartPosition = 200;
+// The wheel turns the read-out's 1 kHz digit up and down in turn. Neither
+// moves the thumb off the 25 kHz position the slider steps expect.
+constexpr int kWheelDigit = 4;
+constexpr std::uint32_t kWheelHertz = 1000;
 
 struct Sample {
     bool ok = false;
@@ -35,6 +44,7 @@ class LatencyRig {
 public:
     LatencyRig() : m_reader(m_pty.Master()), m_dialog(m_pty.SlavePath()) {
         m_slider = m_dialog.Slider();
+        m_readout = m_dialog.Dialog().findChild<CFrequencyReadout*>();
         m_received = m_reader.Count();
     }
 
@@ -45,9 +55,29 @@ public:
         m_position += right ? 1 : -1;
         const Bytes frame = FrequencyFrame(static_cast<std::uint32_t>(m_position) * kStepHertz);
 
+        // Made before the clock starts, as the wheel event is: constructing
+        // an input event looks up its device, which is no work of the program.
+        auto* press = new QKeyEvent(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+
         const Clock::time_point start = Clock::now();
-        QCoreApplication::postEvent(
-            m_slider, new QKeyEvent(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier));
+        QCoreApplication::postEvent(m_slider, press);
+        return Finish(start, frame);
+    }
+
+    // The read-out: one wheel notch on a digit, from the posted wheel event to
+    // the last of the frame's bytes at the master.
+    Sample ReadoutWheel() {
+        const bool up = !m_wheelUp;
+        m_wheelUp = up;
+        const std::uint32_t from = m_dialog.Dialog().m_vfo.frequency;
+        const Bytes frame = FrequencyFrame(up ? from + kWheelHertz : from - kWheelHertz);
+        const QPoint digit = m_readout->Digits().cells[kWheelDigit].center();
+        auto* notch =
+            new QWheelEvent(digit, m_readout->mapToGlobal(digit), QPoint(), QPoint(0, up ? 120 : -120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+
+        const Clock::time_point start = Clock::now();
+        QCoreApplication::postEvent(m_readout, notch);
         return Finish(start, frame);
     }
 
@@ -87,37 +117,41 @@ private:
     MessageLog m_messages;
     OpenDialog m_dialog;
     QSlider* m_slider = nullptr;
+    CFrequencyReadout* m_readout = nullptr;
     std::size_t m_received = 0;
     int m_position = kStartPosition;
+    bool m_wheelUp = false;  // the way the last notch went
 };
 
 void BM_EventToWire(benchmark::State& state) {
     LatencyRig rig;
-    std::vector<double> baseline;
-    std::vector<double> program;
-    bool programFirst = false;
+    // Baseline, slider step, read-out wheel: each sample kind and its figures.
+    constexpr std::size_t kKinds = 3;
+    const std::array<Sample (LatencyRig::*)(), kKinds> take = {&LatencyRig::Baseline, &LatencyRig::Program,
+                                                               &LatencyRig::ReadoutWheel};
+    std::array<std::vector<double>, kKinds> samples;
+    std::size_t first = 0;
     // The loop variable is how the library counts iterations.
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     for (auto _ : state) {
-        Sample a;
-        Sample b;
-        if (programFirst) {
-            b = rig.Program();
-            a = rig.Baseline();
-        } else {
-            a = rig.Baseline();
-            b = rig.Program();
+        std::array<Sample, kKinds> taken;
+        for (std::size_t i = 0; i < kKinds; ++i) {
+            const std::size_t kind = (first + i) % kKinds;
+            taken[kind] = (rig.*take[kind])();
         }
-        programFirst = !programFirst;
-        if (!a.ok || !b.ok) {
+        first = (first + 1) % kKinds;
+        if (!std::all_of(taken.begin(), taken.end(), [](const Sample& s) { return s.ok; })) {
             Fail(state, "a frame was late, lost or not as sent");
             break;
         }
-        baseline.push_back(a.us);
-        program.push_back(b.us);
-        state.SetIterationTime(b.us * 1e-6);
+        for (std::size_t kind = 0; kind < kKinds; ++kind)
+            samples[kind].push_back(taken[kind].us);
+        state.SetIterationTime(taken[1].us * 1e-6);
     }
     if (!rig.NoMessages()) Fail(state, "the dialog showed a message box");
+    const std::vector<double>& baseline = samples[0];
+    const std::vector<double>& program = samples[1];
+    const std::vector<double>& wheel = samples[2];
     if (program.size() != static_cast<std::size_t>(kSamples)) return;
 
     const double baseMedian = Median(baseline);
@@ -137,6 +171,12 @@ void BM_EventToWire(benchmark::State& state) {
     AddFigure("latency_program_p99_us", progP99);
     AddFigure("latency_added_median_us", progMedian - baseMedian);
     AddFigure("latency_added_p99_us", progP99 - baseP99);
+
+    const double wheelMedian = Median(wheel);
+    std::printf("read-out wheel to wire: median %.1f us, p99 %.1f us\n", wheelMedian,
+                Percentile(wheel, 0.99));
+    AddFigure("readout_wheel_median_us", wheelMedian);
+    AddFigure("readout_wheel_to_wire_us", wheelMedian - baseMedian);
 }
 
 BENCHMARK(BM_EventToWire)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -4,16 +4,20 @@
 
 #include "app/RigControl.h"
 #include "app/VfoControlApp.h"
+#include "dialog/FrequencyReadout.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 #include "tests/remote/HamlibPeers.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/LayoutCheck.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 #include <memory>
@@ -80,6 +84,18 @@ TEST_F(RigControlTest, RigctlDrivesTheRunningDialog) {
     const ProcessRun next = Rigctl(port, {"f", "m"});
     ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_EQ(next.out, "14020000\nPKTUSB\n0\n");
+
+    // A wheel notch on the read-out's last digit, as the user turns it.
+    CFrequencyReadout& readout = *dlg->findChild<CFrequencyReadout*>();
+    const QPoint digit = readout.Digits().cells.back().center();
+    QWheelEvent notch(digit, readout.mapToGlobal(digit), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&readout, &notch);
+    TakeBytes(4);
+    ASSERT_NE(dlg->m_vfo.frequency, 7'020'000u);
+    const ProcessRun wheeled = Rigctl(port, {"f"});
+    ASSERT_EQ(wheeled.exitCode, 0) << wheeled.err.toStdString();
+    EXPECT_EQ(wheeled.out.toStdString(), std::to_string(kCorrection + dlg->m_vfo.frequency) + "\n");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
@@ -264,12 +280,16 @@ TEST_F(RigControlTest, StatusLineShowsAndSwitches) {
         EXPECT_EQ(LayoutFaults(*dlg).join('\n').toStdString(), "");
     }
 
-    // Switched off with the keyboard: the check box is reached by Tab.
+    // Switched off with the keyboard: Tab from the read-out reaches the
+    // check box below it, and Space toggles it.
     auto* box = dlg->m_statusLine.findChild<QCheckBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus);
     EXPECT_TRUE(box->isChecked());
-    box->click();
+    dlg->findChild<CFrequencyReadout*>()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(rig->IsEnabled());
     EXPECT_TRUE(rig->IsSwitchedInWindow());
     EXPECT_EQ(dlg->m_statusLine.RigControlText(), "off");

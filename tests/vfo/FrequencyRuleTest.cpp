@@ -71,17 +71,24 @@ TEST_P(FrequencyRuleTest, TunesAndShows) {
     EXPECT_EQ(ReadoutFrequency(vfo), c.readout);
 }
 
-// Wherever the DDS frequency is within the limits, the inverse finds it again.
+constexpr std::uint32_t kCap = 12'000'000;
+
+// Wherever the DDS frequency is within the limits, the inverse finds it again,
+// and so does the nearest one.
 TEST_P(FrequencyRuleTest, InverseGivesTheTunedFrequencyBack) {
     const RuleCase& c = GetParam();
     VfoState vfo = StateOf(c);
     vfo.frequency = c.tuned;
+    const std::uint32_t nearest = NearestDdsFrequencyFor(vfo, c.band, c.readout, kCap);
     if (c.band != kNoBand && ClampToLimits(c.tuned, c.minimum, c.maximum) != c.tuned) {
-        // Crossed limits: no frequency stays put, so none is offered.
+        // Crossed limits: no frequency stays put, so none is offered; the
+        // nearest is one of the limits.
         EXPECT_EQ(DdsFrequencyFor(vfo, c.band, c.readout), std::nullopt);
+        EXPECT_TRUE(nearest == c.minimum || nearest == c.maximum) << nearest;
         return;
     }
     EXPECT_EQ(DdsFrequencyFor(vfo, c.band, c.readout), std::optional<std::uint32_t>(c.tuned));
+    EXPECT_EQ(nearest, c.tuned);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrequencyRuleTest, ::testing::ValuesIn(kRuleCases),
@@ -110,6 +117,46 @@ TEST(FrequencyRuleInverse, RefusesWhatTheLimitsWouldMove) {
 
     // Band "0" has no limits: the wanted value is the DDS frequency.
     EXPECT_EQ(DdsFrequencyFor(vfo, kNoBand, 11'000'000), std::optional<std::uint32_t>(11'000'000));
+}
+
+// What a step of the read-out asks for, where no DDS frequency shows it: the
+// limits, then 0 .. the cap, hold it.
+TEST(FrequencyRuleNearest, HoldsTheLimitsThenTheCap) {
+    const struct {
+        const char* what;
+        int band;
+        std::int64_t readout;
+        std::uint32_t correction;
+        bool subtract;
+        std::uint32_t minimum, maximum;
+        std::uint32_t expected;
+    } cases[] = {
+        {"no band", kNoBand, 5'000'000, 0, false, 10'000, 10'000'000, 5'000'000},
+        {"no band, below 0 Hz", kNoBand, -1'000, 0, false, 10'000, 10'000'000, 0},
+        {"no band, above the cap", kNoBand, 20'000'000, 0, false, 10'000, 10'000'000, kCap},
+        {"adding", kBandC, 14'201'000, 9'000'000, false, 10'000, 10'000'000, 5'201'000},
+        {"subtracting", kBandC, 3'601'000, 9'000'000, true, 10'000, 10'000'000, 5'399'000},
+        {"adding, below the correction", kBandC, 1'000'000, 9'000'000, false, 10'000, 10'000'000, 10'000},
+        {"subtracting, above the correction", kBandC, 9'500'000, 9'000'000, true, 10'000, 10'000'000, 10'000},
+        {"a correction beyond 2^31", kBandC, 4'005'000'000, 4'000'000'000u, false, 10'000, 10'000'000,
+         5'000'000},
+        // The calculator's wrapped correction: 1 kHz up from 7 MHz on band C.
+        {"a wrapped correction", kBandC, 7'001'000, 0u - 500'000u, false, 10'000, 10'000'000, 7'501'000},
+        {"the maximum", kBandC, 10'500'000, 0, false, 10'000, 10'000'000, 10'000'000},
+        {"a maximum above the cap", kBandC, 13'000'000, 0, false, 10'000, 15'000'000, kCap},
+        // As TunedFrequency clamps: the maximum is tested first.
+        {"minimum above maximum, from above", kBandC, 9'000'000, 0, false, 8'000'000, 7'000'000, 7'000'000},
+        {"minimum above maximum, from below", kBandC, 1'000'000, 0, false, 8'000'000, 7'000'000, 8'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VfoState vfo;
+        vfo.minFrequency = c.minimum;
+        vfo.maxFrequency = c.maximum;
+        vfo.correction[kBandC] = c.correction;
+        vfo.subtract[kBandC] = c.subtract ? 1 : 0;
+        EXPECT_EQ(NearestDdsFrequencyFor(vfo, c.band, c.readout, kCap), c.expected);
+    }
 }
 
 }  // namespace
