@@ -40,12 +40,12 @@ protected:
         port = rig->Status().port;
     }
 
-    // Band A with the correction, selected as UP does but without a frame,
-    // and the DDS frequency; the window shows it.
-    void OnBand(std::uint32_t correction, bool subtract, std::uint32_t dds) {
-        dlg->m_vfo.correction[0] = correction;
+    // Band A with the correction (none: band "0"), selected as UP does but
+    // without a frame, and the DDS frequency; the window shows it.
+    void OnBand(std::optional<std::uint32_t> correction, bool subtract, std::uint32_t dds) {
+        dlg->m_vfo.correction[0] = correction.value_or(0);
         dlg->m_vfo.subtract[0] = subtract ? 1 : 0;
-        dlg->m_strBand = QStringLiteral("A");
+        dlg->m_strBand = correction ? QStringLiteral("A") : QStringLiteral("0");
         dlg->m_vfo.frequency = dds;
         dlg->UpdateData(FALSE);
         dlg->ShowFrequency();
@@ -105,21 +105,7 @@ TEST_F(RigControlTest, WsjtxSessionEndToEnd) {
     OnBand(kCorrection, false, 7'074'000);
     const ProcessRun run = HamlibSession(port, {"wsjtx"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    const std::string poll =
-        "get_freq 0 14076000\n"
-        "get_mode 0 PKTUSB\n"
-        "get_ptt 0 0\n"
-        "get_split_vfo 0 0 VFOA\n"
-        "get_powerstat 0 1\n";
-    EXPECT_EQ(run.out.toStdString(),
-              "open 0\n"
-              "get_vfo 0 VFOA\n"
-              "get_split_vfo 0 0 VFOA\n"
-              "get_freq 0 14074000\n"
-              "set_freq 0\n"
-              "get_freq 0 14076000\n"
-              "set_mode 0\n" +
-                  poll + poll);
+    EXPECT_EQ(run.out.toStdString(), WsjtxTranscript());
     ExpectOneFrameFor(7'076'000);
 }
 
@@ -148,13 +134,10 @@ TEST_F(RigControlTest, SetAndGetAcrossBandsAndLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dlg->m_vfo.maxFrequency = c.maxDds;
-        if (c.subtract) {
-            OnBand(kCorrection, *c.subtract, *c.subtract ? 1'000'000 : 6'000'000);
-        } else {
-            dlg->m_strBand = QStringLiteral("0");
-            dlg->m_vfo.frequency = 6'000'000;
-            dlg->ShowFrequency();
-        }
+        // The transceiver on 6 MHz without a band, on 13 MHz or 6 MHz with one.
+        const bool subtract = c.subtract.value_or(false);
+        OnBand(c.subtract ? std::optional(kCorrection) : std::nullopt, subtract,
+               subtract ? 1'000'000 : 6'000'000);
         const ProcessRun run = HamlibSession(port, {"tune", c.wanted});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out.toStdString(), std::string("open 0\n") + c.output);
@@ -246,12 +229,7 @@ TEST_F(RigControlTest, RangesFollowTheBand) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dlg->m_vfo.maxFrequency = c.maxDds;
-        if (c.correction) {
-            OnBand(*c.correction, c.subtract, 5'000'000);
-        } else {
-            dlg->m_strBand = QStringLiteral("0");
-            dlg->ShowFrequency();
-        }
+        OnBand(c.correction, c.subtract, 5'000'000);
         // The receive range, the first after protocol version, model and region.
         RigctlClient client;
         ASSERT_TRUE(client.Connect(port));

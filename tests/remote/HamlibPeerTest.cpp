@@ -89,21 +89,7 @@ TEST_F(HamlibPeerTest, WsjtxSessionThroughLibhamlib) {
     target.band = FakeBand{7000000, false};
     const ProcessRun run = HamlibSession(Port(), {"wsjtx"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    const QString poll =
-        "get_freq 0 14076000\n"
-        "get_mode 0 PKTUSB\n"
-        "get_ptt 0 0\n"
-        "get_split_vfo 0 0 VFOA\n"
-        "get_powerstat 0 1\n";
-    EXPECT_EQ(run.out.toStdString(), ("open 0\n"
-                                      "get_vfo 0 VFOA\n"
-                                      "get_split_vfo 0 0 VFOA\n"
-                                      "get_freq 0 14074000\n"
-                                      "set_freq 0\n"
-                                      "get_freq 0 14076000\n"
-                                      "set_mode 0\n" +
-                                      poll + poll)
-                                         .toStdString());
+    EXPECT_EQ(run.out.toStdString(), WsjtxTranscript());
     EXPECT_EQ(target.sent, std::vector<std::uint32_t>{7076000});
 }
 

@@ -30,6 +30,23 @@ ProcessRun HamlibSession(quint16 port, const QStringList& script) {
     return RunToEnd(QStringLiteral(HAMLIB_SESSION_EXECUTABLE), QStringList{QString::number(port)} + script);
 }
 
+std::string WsjtxTranscript() {
+    const std::string poll =
+        "get_freq 0 14076000\n"
+        "get_mode 0 PKTUSB\n"
+        "get_ptt 0 0\n"
+        "get_split_vfo 0 0 VFOA\n"
+        "get_powerstat 0 1\n";
+    return "open 0\n"
+           "get_vfo 0 VFOA\n"
+           "get_split_vfo 0 0 VFOA\n"
+           "get_freq 0 14074000\n"
+           "set_freq 0\n"
+           "get_freq 0 14076000\n"
+           "set_mode 0\n" +
+           poll + poll;
+}
+
 DummyRigctld::DummyRigctld() {
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0)) return;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 constexpr int kProcessBound = 30000;  // ms; each of them starts in well under a second
 
@@ -28,6 +29,10 @@ ProcessRun Rigctl(quint16 port, const QStringList& commands);
 
 // hamlib_session port with the script (see hamlib_session.cpp).
 ProcessRun HamlibSession(quint16 port, const QStringList& script);
+
+// What hamlib_session's wsjtx script prints against a rig on 14 074 000 Hz
+// that takes every call: it tunes to 14 076 000 Hz and polls twice.
+std::string WsjtxTranscript();
 
 // Hamlib's own server with its dummy rig on a free loopback port, stopped and
 // reaped with the test.
