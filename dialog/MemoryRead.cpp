@@ -2,14 +2,17 @@
 // opened anew first, which gives the read fresh queues. The reply is awaited
 // from the event loop, so the window keeps painting; until it is in, the
 // controls take no input and the scan timer's ticks pass, so no frame cuts
-// into the read.
+// into the read. Every whole image read is also kept on disk
+// (archive/ImageArchive.h).
 
 #include "dialog/VfoControlDlg.h"
 
+#include "archive/ImageArchive.h"
 #include "vfo/VfoCommands.h"
 #include "vfo/VfoLayouts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 
 #include <algorithm>
@@ -60,6 +63,17 @@ private:
     QWidget* m_window;
 };
 
+// A failure to keep it changes nothing else: the values read stay shown.
+void KeepImage(const VfoRecord& image, const VfoRecord& dataFile) {
+    const ImageArchive archive;
+    const ArchiveResult kept = archive.Keep(image, dataFile);
+    if (kept.outcome != ArchiveResult::Failed) return;
+    AfxMessageBox(QStringLiteral("The memory image just read could not be kept in %1.")
+                      .arg(QDir::toNativeSeparators(archive.Folder())),
+                  MB_OK | MB_ICONEXCLAMATION,
+                  kept.reason + QStringLiteral("\nThe values read are shown all the same."));
+}
+
 }  // namespace
 
 void CVfoControlDlg::OnReadFromVfo() {
@@ -79,9 +93,14 @@ void CVfoControlDlg::OnReadFinished(const ReadResult& result) {
     // The link has told the user about a short or missing reply. Only a whole
     // image is shown: a part of one, padded with whatever an earlier read left
     // in the buffer, would overwrite the user's values with nonsense.
-    if (result.status == ReadStatus::Complete) ReadRecord(kEepromImageLayout, result.block, m_vfo);
+    const bool whole = result.status == ReadStatus::Complete;
+    if (whole) ReadRecord(kEepromImageLayout, result.block, m_vfo);
 
     // Split and two-VFO mode are not in the image; they keep what the
     // exchange above took in.
     UpdateData(FALSE);
+
+    // After the values show, so that a message about it stands in front of
+    // them. The data file holds what the image decoded to.
+    if (whole) KeepImage(result.block, WriteRecord(kDataFileLayout, m_vfo));
 }

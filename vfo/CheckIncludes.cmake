@@ -36,8 +36,11 @@ foreach(source IN LISTS sources)
 endforeach()
 
 if(offences)
+  # Unwrapped, one offence a line: an error message is wrapped at the
+  # terminal's width, wherever the path's length puts the break.
   list(JOIN offences "\n" text)
-  message(FATAL_ERROR "${text}")
+  message(NOTICE "${text}")
+  message(FATAL_ERROR "The core includes what it must not (above).")
 endif()
 list(LENGTH sources count)
 message(STATUS "${count} sources of the core include no Widgets header")

@@ -28,10 +28,7 @@ bool ReadVfoFile(const QString& path, VfoState& vfo, QString& reason) {
     return true;
 }
 
-namespace {
-
-// Why writing record to path failed, or an empty string.
-QString Save(const QString& path, const VfoRecord& record) {
+QString SaveRecord(const QString& path, const VfoRecord& record) {
     // Only a regular file is replaced: the rename below would put one in
     // place of a FIFO or a device node.
     if (QString reason = NotARegularFile(path); !reason.isEmpty()) return reason;
@@ -51,9 +48,7 @@ QString Save(const QString& path, const VfoRecord& record) {
     return file.commit() ? QString() : file.errorString();
 }
 
-}  // namespace
-
 bool WriteVfoFile(const QString& path, const VfoState& vfo, QString& reason) {
-    reason = Save(path, WriteRecord(kDataFileLayout, vfo));
+    reason = SaveRecord(path, WriteRecord(kDataFileLayout, vfo));
     return reason.isEmpty();
 }

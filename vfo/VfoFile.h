@@ -3,6 +3,7 @@
 // band table and the tuning limits. Reading and writing say why they failed;
 // what to tell the user is the caller's business.
 
+#include "vfo/VfoLayouts.h"
 #include "vfo/VfoState.h"
 
 #include <QString>
@@ -16,3 +17,7 @@ bool ReadVfoFile(const QString& path, VfoState& vfo, QString& reason);
 // is replaced, and only when all 64 bytes are written: false, with the
 // reason, leaves whatever is there as it was.
 bool WriteVfoFile(const QString& path, const VfoState& vfo, QString& reason);
+
+// Writes the 64 bytes of record to path on the same terms. Returns why it
+// failed, or an empty string.
+QString SaveRecord(const QString& path, const VfoRecord& record);

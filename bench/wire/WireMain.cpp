@@ -1,5 +1,5 @@
-// bench_wire: brings up Qt offscreen with a private settings home, runs the
-// wire benchmarks and prints their figures as `name: value` lines.
+// bench_wire: brings up Qt offscreen with a private settings and data home,
+// runs the wire benchmarks and prints their figures as `name: value` lines.
 
 #include "bench/wire/WireHarness.h"
 
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());    // the images the reads keep
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());  // Qt wants one, private to its user
 
     QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include "framework/FileDialog.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,10 +19,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
-#include <array>
-#include <csignal>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -50,22 +47,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // The 24 fields of the file.
-struct TableFields {
-    std::array<UINT, 11> corr{};  // A..K
-    std::array<int, 11> sub{};
-    UINT minFreq = 0;
-    UINT maxFreq = 0;
-
-    bool operator==(const TableFields& o) const {
-        return corr == o.corr && sub == o.sub && minFreq == o.minFreq && maxFreq == o.maxFreq;
-    }
-};
-
-void PrintTo(const TableFields& f, std::ostream* os) {
-    for (std::size_t i = 0; i < f.corr.size(); ++i)
-        *os << static_cast<char>('A' + i) << '=' << f.corr[i] << (f.sub[i] ? "-" : "+") << ' ';
-    *os << "min=" << f.minFreq << " max=" << f.maxFreq;
-}
+using TableFields = BandTable;
 
 // A freshly opened dialog; tests/fixtures/default.vfo holds it.
 const TableFields kDefaults{{}, {}, 10000, 10000000};
@@ -300,31 +282,6 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFileRejectTest,
                          [](const ::testing::TestParamInfo<RejectCase>& info) {
                              return std::string(info.param.name);
                          });
-
-// The disk runs full after a few bytes: a file-size limit holds for root too.
-// SIGXFSZ would end the process; ignored, the write fails with EFBIG instead.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
 
 enum class Obstacle { kReadOnlyFolder, kDiskFull };
 const char* NameOf(Obstacle o) {

@@ -19,9 +19,11 @@
 #include <QObject>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class QAbstractButton;
@@ -29,6 +31,25 @@ class QLineEdit;
 class QSlider;
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The band table and the tuning limits, band A first: what a ".vfo" file
+// holds, and what a memory read fills besides PTT and clock trim.
+struct BandTable {
+    std::array<UINT, 11> corr{};
+    std::array<int, 11> sub{};
+    UINT minFreq = 0;
+    UINT maxFreq = 0;
+
+    bool operator==(const BandTable& o) const {
+        return corr == o.corr && sub == o.sub && minFreq == o.minFreq && maxFreq == o.maxFreq;
+    }
+};
+
+inline void PrintTo(const BandTable& t, std::ostream* os) {
+    for (std::size_t i = 0; i < t.corr.size(); ++i)
+        *os << static_cast<char>('A' + i) << '=' << t.corr[i] << (t.sub[i] ? "-" : "+") << ' ';
+    *os << "min=" << t.minFreq << " max=" << t.maxFreq;
+}
 
 // Records every message box instead of showing it; each is answered with OK
 // at once. onMessage, when set, runs inside the "box" (as a nested handler would).

@@ -26,20 +26,32 @@
 
 extern char** environ;
 
-SettingsSandbox::SettingsSandbox() : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")) {
+namespace {
+
+void RestoreEnvironment(const char* name, const QByteArray& old) {
+    if (old.isNull()) {
+        qunsetenv(name);
+    } else {
+        qputenv(name, old);
+    }
+}
+
+}  // namespace
+
+SettingsSandbox::SettingsSandbox()
+    : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME")), m_oldDataHome(qgetenv("XDG_DATA_HOME")) {
     EXPECT_TRUE(m_dir.isValid());
     // The program finds its settings file in the config home; a QSettings()
     // of a test finds the same file through the paths.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder()));
 }
 
 SettingsSandbox::~SettingsSandbox() {
-    if (m_oldConfigHome.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+    RestoreEnvironment("XDG_CONFIG_HOME", m_oldConfigHome);
+    RestoreEnvironment("XDG_DATA_HOME", m_oldDataHome);
 }
 
 QString SettingsSandbox::programSettingsFile() const {

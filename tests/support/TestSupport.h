@@ -12,8 +12,9 @@
 #include <functional>
 #include <ostream>
 
-// Gives the test a private, empty per-user settings store for its lifetime,
-// so no test reads or writes the user's real settings or another test's.
+// Gives the test a private, empty per-user settings store and data folder
+// ($XDG_DATA_HOME, where the images read are kept) for its lifetime, so no
+// test reads or writes the user's real settings or files, or another test's.
 class SettingsSandbox {
 public:
     SettingsSandbox();
@@ -25,9 +26,11 @@ public:
     // (<folder>/ZORVAN_DDS/vfocontrol.conf on Linux).
     QString folder() const { return m_dir.path(); }
     QString programSettingsFile() const;
+    QString dataFolder() const { return m_dir.path() + QStringLiteral("/data"); }
 
 private:
     QByteArray m_oldConfigHome;
+    QByteArray m_oldDataHome;
     QTemporaryDir m_dir;
 };
 

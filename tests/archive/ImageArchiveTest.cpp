@@ -1,0 +1,214 @@
+// The kept memory images on their own: names, the pair, "same as the newest",
+// the limit, and folders that refuse them.
+
+#include "archive/ImageArchive.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <optional>
+#include <ostream>
+
+namespace {
+
+using Record = ImageArchive::Record;
+
+// A record no other seed gives.
+Record Pattern(int seed) {
+    Record r{};
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<std::uint8_t>(seed * 31 + static_cast<int>(i) * 7);
+    return r;
+}
+
+QByteArray AsBytes(const Record& r) {
+    return {reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size())};
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QDateTime kNoon(QDate(2026, 12, 24), QTime(12, 0, 0), QTimeZone::utc());
+
+class ImageArchiveTest : public ::testing::Test {
+protected:
+    QString folder() const { return dir.filePath(QStringLiteral("data/ZORVAN_DDS/images")); }
+    QString In(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+    QStringList Entries() const {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ImageArchiveTest, StoresThePairNamedByTheUtcTimeInAFolderItMakes) {
+    const ImageArchive archive(folder());
+    // 13:30:59 at UTC+1 is 12:30:59 UTC.
+    const QDateTime when(QDate(2026, 12, 24), QTime(13, 30, 59), QTimeZone(3600));
+
+    const ArchiveResult result = archive.Keep(Pattern(1), Pattern(2), when);
+
+    EXPECT_EQ(result.outcome, ArchiveResult::Stored) << result.reason.toStdString();
+    EXPECT_EQ(result.path, In("20261224T123059Z.img"));
+    EXPECT_EQ(Entries(), (QStringList{"20261224T123059Z.img", "20261224T123059Z.vfo"}));
+    EXPECT_EQ(Contents(In("20261224T123059Z.img")), AsBytes(Pattern(1)));
+    EXPECT_EQ(Contents(In("20261224T123059Z.vfo")), AsBytes(Pattern(2)));
+}
+
+// Only the newest counts: an image that went back to an older one is kept again.
+TEST_F(ImageArchiveTest, AnImageEqualToTheNewestAddsNothing) {
+    const ImageArchive archive(folder());
+    struct Step {
+        int image;
+        ArchiveResult::Outcome outcome;
+        const char* newest;
+    };
+    const Step steps[] = {
+        {1, ArchiveResult::Stored, "20261224T120000Z"},
+        {1, ArchiveResult::Unchanged, "20261224T120000Z"},
+        {2, ArchiveResult::Stored, "20261224T120002Z"},
+        {1, ArchiveResult::Stored, "20261224T120003Z"},
+    };
+    int second = 0;  // one read a second
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "read at second " << second);
+        const ArchiveResult result = archive.Keep(Pattern(step.image), Pattern(50), kNoon.addSecs(second++));
+
+        EXPECT_EQ(result.outcome, step.outcome) << result.reason.toStdString();
+        EXPECT_EQ(result.path, In(QString::fromLatin1(step.newest) + ".img"));
+        EXPECT_EQ(archive.Kept().last(), step.newest);
+    }
+    EXPECT_EQ(archive.Kept().size(), 3);
+}
+
+// Eleven reads in one second: each gets a name of its own, and "_10" comes
+// after "_9", so the eleventh is the newest.
+TEST_F(ImageArchiveTest, ReadsWithinOneSecondAreNumberedInOrder) {
+    const ImageArchive archive(folder());
+    for (int n = 1; n <= 11; ++n)
+        ASSERT_EQ(archive.Keep(Pattern(n), Pattern(n), kNoon).outcome, ArchiveResult::Stored);
+
+    const QStringList kept = archive.Kept();
+    ASSERT_EQ(kept.size(), 11);
+    EXPECT_EQ(kept.first(), "20261224T120000Z");
+    EXPECT_EQ(kept[1], "20261224T120000Z_2");
+    EXPECT_EQ(kept.last(), "20261224T120000Z_11");
+    EXPECT_EQ(Contents(In("20261224T120000Z_11.img")), AsBytes(Pattern(11)));
+    EXPECT_EQ(archive.Keep(Pattern(11), Pattern(11), kNoon.addSecs(1)).outcome, ArchiveResult::Unchanged);
+    EXPECT_EQ(archive.Keep(Pattern(10), Pattern(10), kNoon.addSecs(1)).outcome, ArchiveResult::Stored);
+}
+
+// The oldest pairs go, both files; what is not a kept image of ours stays,
+// and no link is followed out of the folder.
+TEST_F(ImageArchiveTest, DropsTheOldestPairsBeyondTheLimitAndNothingElse) {
+    const QString outside = dir.filePath(QStringLiteral("outside.img"));
+    ASSERT_TRUE(WriteFile(outside, AsBytes(Pattern(9))));
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    const QStringList foreign = {"notes.txt", "20261224T115959Z.bak"};
+    for (const QString& name : foreign)
+        ASSERT_TRUE(WriteFile(In(name), "mine"));
+    // Named like the oldest image of all, but a link: it is not one of ours.
+    ASSERT_TRUE(QFile::link(outside, In("20000101T000000Z.img")));
+    const ImageArchive archive(folder(), 3);
+
+    for (int n = 0; n < 5; ++n) {
+        ASSERT_EQ(archive.Keep(Pattern(n), Pattern(n), kNoon.addSecs(n)).outcome, ArchiveResult::Stored);
+        // The data file of the first pair is a link out of the folder.
+        if (n == 0) {
+            ASSERT_TRUE(QFile::remove(In("20261224T120000Z.vfo")));
+            ASSERT_TRUE(QFile::link(outside, In("20261224T120000Z.vfo")));
+        }
+    }
+
+    EXPECT_EQ(archive.Kept(), (QStringList{"20261224T120002Z", "20261224T120003Z", "20261224T120004Z"}));
+    QStringList expected = foreign;
+    expected << "20000101T000000Z.img"
+             << "20261224T120000Z.vfo";
+    for (const QString& stem : archive.Kept())
+        expected << stem + ".img" << stem + ".vfo";
+    expected.sort();
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(Contents(outside), AsBytes(Pattern(9)));
+    EXPECT_EQ(Contents(In("20261224T120004Z.img")), AsBytes(Pattern(4)));
+}
+
+TEST_F(ImageArchiveTest, TheDefaultFolderIsTheOrganisationsImagesFolder) {
+    SettingsSandbox sandbox;  // XDG_DATA_HOME of its own
+
+    EXPECT_EQ(ImageArchive::DefaultFolder(), sandbox.dataFolder() + QStringLiteral("/ZORVAN_DDS/images"));
+    EXPECT_EQ(ImageArchive().Folder(), ImageArchive::DefaultFolder());
+}
+
+enum class Obstacle { kFileInPlaceOfTheFolder, kFileInPlaceOfAParent, kReadOnlyFolder, kFileSizeLimit };
+
+struct ObstacleCase {
+    const char* name;
+    Obstacle obstacle;
+    const char* inReason;  // words the reason must hold
+    rlim_t room = 0;       // kFileSizeLimit: bytes a file may have
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImageArchiveObstacleTest : public ImageArchiveTest,
+                                 public ::testing::WithParamInterface<ObstacleCase> {};
+
+// Nothing is added, nothing kept before is touched, and the reason says why.
+TEST_P(ImageArchiveObstacleTest, FailsWithAReasonAndLeavesWhatWasKept) {
+    const ObstacleCase& c = GetParam();
+    if (c.obstacle == Obstacle::kReadOnlyFolder && RerunUnprivileged()) return;  // root writes anywhere
+    const ImageArchive archive(folder());
+    QStringList before;
+    if (c.obstacle == Obstacle::kFileInPlaceOfTheFolder) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder()).path()));
+        ASSERT_TRUE(WriteFile(folder(), "in the way"));
+    } else if (c.obstacle == Obstacle::kFileInPlaceOfAParent) {
+        ASSERT_TRUE(WriteFile(dir.filePath("data"), "in the way"));
+    } else {
+        ASSERT_EQ(archive.Keep(Pattern(1), Pattern(1), kNoon).outcome, ArchiveResult::Stored);
+        before = Entries();
+    }
+    const auto writable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (c.obstacle == Obstacle::kReadOnlyFolder) {
+        ASSERT_TRUE(QFile::setPermissions(folder(), writable & ~QFileDevice::WriteOwner));
+    }
+    std::optional<FileSizeLimit> limit;
+    if (c.obstacle == Obstacle::kFileSizeLimit) {
+        ASSERT_TRUE(limit.emplace(c.room).IsSet());
+    }
+
+    const ArchiveResult result = archive.Keep(Pattern(2), Pattern(2), kNoon.addSecs(1));
+
+    limit.reset();
+    if (c.obstacle == Obstacle::kReadOnlyFolder) QFile::setPermissions(folder(), writable);
+    EXPECT_EQ(result.outcome, ArchiveResult::Failed);
+    EXPECT_TRUE(result.reason.contains(QLatin1String(c.inReason), Qt::CaseInsensitive))
+        << result.reason.toStdString();
+    EXPECT_EQ(Entries(), before) << "no leftovers";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, ImageArchiveObstacleTest,
+    ::testing::Values(ObstacleCase{"FileInPlaceOfTheFolder", Obstacle::kFileInPlaceOfTheFolder,
+                                   "not a folder"},
+                      ObstacleCase{"FileInPlaceOfAParent", Obstacle::kFileInPlaceOfAParent, "not a folder"},
+                      ObstacleCase{"ReadOnlyFolder", Obstacle::kReadOnlyFolder, "permission"},
+                      // No room at all, and room for half of a file.
+                      ObstacleCase{"DiskFull", Obstacle::kFileSizeLimit, "disk may be full", 0},
+                      ObstacleCase{"RoomForHalf", Obstacle::kFileSizeLimit, "disk may be full", 32}),
+    [](const ::testing::TestParamInfo<ObstacleCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
