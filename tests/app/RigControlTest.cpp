@@ -274,11 +274,11 @@ TEST_F(RigControlTest, StatusLineShowsAndSwitches) {
     RigctlClient refused;
     EXPECT_FALSE(refused.Connect(port));
 
-    // A port another program holds: said where and why, and nothing else happens.
-    QTcpServer holder;
-    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    // A real rigctld holding the port: said where and why, and nothing else happens.
+    DummyRigctld rigctld;
+    ASSERT_TRUE(rigctld.WaitListening());
     RigctlConfig taken;
-    taken.port = holder.serverPort();
+    taken.port = rigctld.port;
     RigControl second(*dlg, taken);
     EXPECT_FALSE(second.SetEnabled(true));
     EXPECT_TRUE(dlg->m_statusLine.IsRigControlChecked());
@@ -287,6 +287,7 @@ TEST_F(RigControlTest, StatusLineShowsAndSwitches) {
         << text.toStdString();
     EXPECT_GT(text.size(), QStringLiteral("cannot listen on 127.0.0.1:%1: ").arg(taken.port).size());
     EXPECT_EQ(LayoutFaults(*dlg).join('\n').toStdString(), "");
+    EXPECT_EQ(rigctld.process.state(), QProcess::Running);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
