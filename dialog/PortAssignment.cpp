@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSerialPortInfo>
 #include <QShortcut>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -26,9 +27,24 @@ QAbstractButton* PortRadio(CVfoControlDlg& dlg, int n) {
 }
 
 void UpdateToolTip(CVfoControlDlg& dlg, int n) {
-    if (QAbstractButton* radio = PortRadio(dlg, n))
-        radio->setToolTip(QStringLiteral("%1 = %2\nRight-click (or Ctrl+P) to choose the device.")
-                              .arg(PortName(n), PortDevice(PortName(n))));
+    QAbstractButton* radio = PortRadio(dlg, n);
+    if (!radio) return;
+    QString text = QStringLiteral("%1 = %2\n").arg(PortName(n), PortDevice(PortName(n)));
+    if (dlg.m_nComPort == n) text += dlg.LinkStateText() + QLatin1Char('\n');
+    text += QStringLiteral("Right-click (or Ctrl+P) to choose the device.");
+    // A tooltip that looks like markup is shown as markup: paths and device
+    // names are shown as they are.
+    radio->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap));
+}
+
+void UpdateToolTips(CVfoControlDlg& dlg) {
+    for (int n = 1; n <= 4; ++n)
+        UpdateToolTip(dlg, n);
+}
+
+// For a menu line: '&' would mark a shortcut, a tab start the shortcut column.
+QString MenuText(const QString& text) {
+    return OneLine(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // The /dev/serial/by-id link of a USB device survives re-plugging and
@@ -71,15 +87,23 @@ void ShowPortMenu(CVfoControlDlg& dlg, int n, const QPoint& globalPos) {
 
 }  // namespace
 
+QString PortChoiceLabel(const PortFacts& facts) {
+    QString who = DeviceName(facts.manufacturer, facts.description);
+    if (!facts.serialNumber.isEmpty())
+        who += (who.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("serial ") +
+               facts.serialNumber;
+    QString where = facts.device;
+    if (facts.device != facts.systemLocation)
+        where += QStringLiteral(" (%1)").arg(QFileInfo(facts.systemLocation).fileName());
+    return MenuText(who.isEmpty() ? where : who + QStringLiteral(" — ") + where);
+}
+
 std::vector<PortChoice> AvailablePortChoices() {
     std::vector<PortChoice> choices;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        QString label = info.portName();
-        if (!info.description().isEmpty()) label += QStringLiteral(" — ") + info.description();
         const QString device = StablePath(info);
-        if (device != info.systemLocation())
-            label += QStringLiteral(" (%1)").arg(QFileInfo(device).fileName());
-        choices.push_back({device, label});
+        choices.push_back({device, PortChoiceLabel({device, info.systemLocation(), info.manufacturer(),
+                                                    info.description(), info.serialNumber()})});
     }
     // USB adapters (which have a vendor) before the board's own UARTs.
     std::stable_sort(choices.begin(), choices.end(), [](const PortChoice& a, const PortChoice& b) {
@@ -87,6 +111,12 @@ std::vector<PortChoice> AvailablePortChoices() {
                !b.device.startsWith(QLatin1String("/dev/serial/"));
     });
     return choices;
+}
+
+QString CVfoControlDlg::LinkStateText() const {
+    const char* name = ComPortName(m_nComPort);
+    if (!name) return QStringLiteral("No COM port selected.");
+    return QStringLiteral("%1: %2").arg(QLatin1String(name), m_link.StateText());
 }
 
 void AssignPortDevice(CVfoControlDlg& dlg, int n, const QString& device) {
@@ -99,9 +129,14 @@ void AssignPortDevice(CVfoControlDlg& dlg, int n, const QString& device) {
 }
 
 void InstallPortAssignment(CVfoControlDlg& dlg) {
+    // The link's state shows quietly: no message box, the port's tooltip.
+    QObject::connect(&dlg.m_link, &VfoLink::stateChanged, &dlg, [&dlg] {
+        UpdateToolTips(dlg);
+        emit dlg.linkStateChanged(dlg.LinkStateText());
+    });
+    UpdateToolTips(dlg);
     for (int n = 1; n <= 4; ++n) {
         QAbstractButton* radio = PortRadio(dlg, n);
-        UpdateToolTip(dlg, n);
         radio->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(
             radio, &QWidget::customContextMenuRequested, &dlg,

@@ -19,7 +19,20 @@ struct PortChoice {
 // The serial devices present now, most useful first.
 std::vector<PortChoice> AvailablePortChoices();
 
-// Sets up the context menus, the shortcut and the tooltips of the port radios.
+// A menu line for a device: what a person knows it by (maker, product, serial
+// number), then its path and, where that is a stable link, the kernel's name
+// ("FTDI FT232R USB UART, serial A50285BI — /dev/serial/by-id/... (ttyUSB0)").
+// Plain text: the device's own strings cannot add a shortcut or a line.
+struct PortFacts {
+    QString device;          // the path stored for the port
+    QString systemLocation;  // the kernel's node, /dev/ttyUSB0
+    QString manufacturer, description, serialNumber;
+};
+QString PortChoiceLabel(const PortFacts& facts);
+
+// Sets up the context menus, the shortcut and the tooltips of the port radios;
+// the chosen port's tooltip shows the link's state, and linkStateChanged
+// follows it.
 void InstallPortAssignment(CVfoControlDlg& dlg);
 
 // Makes COMn stand for device; when COMn is the selected port, it is opened

@@ -9,6 +9,7 @@
 // through it and turns its results into message boxes. Handlers live in one
 // source per group:
 //   VfoControlDlg.cpp       template binding, data exchange, start-up, painting, port radios
+//   PortAssignment.cpp      the device of each port radio, the link's state in the window
 //   FrequencyDisplay.cpp    the read-out
 //   ManualTuning.cpp        slider, step radios, typed frequency, SendFrequency
 //   BandSwitching.cpp       UP / DOWN
@@ -102,6 +103,9 @@ public:
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.
     QString ReadoutText() const;
+    // The chosen port and what the link is doing with it, in a line of plain
+    // text ("COM1: /dev/ttyUSB0 is open."); linkStateChanged tells each change.
+    QString LinkStateText() const;
 
     // Handlers, bound in the message map.
     void OnComPort(int nID);
@@ -134,6 +138,8 @@ signals:
     // the scan, a refused value clamped back. vfo is the state as it is now;
     // ReadoutFrequency(vfo) is what the transceiver is on.
     void vfoChanged(const VfoState& vfo);
+    // The link's state changed: text is LinkStateText().
+    void linkStateChanged(const QString& text);
 
 public:
     static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand

@@ -2,7 +2,9 @@
 
 #include "framework/UserSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QSettings>
@@ -26,6 +28,7 @@ const QString kRemedyBusy = QStringLiteral("Close the other program that uses th
 const QString kRemedyMissing =
     QStringLiteral("Check the cable or USB adapter, or assign the right device to this COM port.");
 const QString kRemedyLost = QStringLiteral("Reconnect the device and choose its COM port again.");
+const QString kRemedyAwaited = QStringLiteral("Plug it back in: the port opens again by itself.");
 const QString kRemedyChooseAgain = QStringLiteral("Choose the VFO's COM port again.");
 
 QString LossReason(QSerialPort::SerialPortError error) {
@@ -123,7 +126,107 @@ void VfoLink::Report(const char* text, const QString& detail) {
 void VfoLink::DeliverPendingLoss() {
     if (!m_lossPending) return;
     m_lossPending = false;
+    WatchForDevice();
+    SetState(LinkState::Gone);
     Report(kMsgConnectionLost, m_lossDetail);
+}
+
+void VfoLink::SetState(LinkState state, const QString& reason) {
+    m_state = state;
+    m_stateReason = reason;
+    emit stateChanged(state);
+}
+
+QString VfoLink::StateText() const {
+    switch (m_state) {
+        case LinkState::NoPort:
+            return QStringLiteral("No port is open.");
+        case LinkState::Open:
+            return QStringLiteral("%1 is open.").arg(m_device);
+        case LinkState::OpenFailed:
+            return m_stateReason;
+        case LinkState::Gone: {
+            QString text =
+                QStringLiteral("%1 is gone. %2").arg(m_device, IsWatching() ? kRemedyAwaited : kRemedyLost);
+            if (!m_stateReason.isEmpty())
+                text += QStringLiteral(" It is back but cannot be opened: ") + m_stateReason;
+            return text;
+        }
+        case LinkState::Reopened:
+            return QStringLiteral("%1 was plugged back in and is open again.").arg(m_device);
+        case LinkState::OtherDevice:
+            return QStringLiteral(
+                       "Another device is at %1 (%2), not the one that went away (%3): it is not opened. "
+                       "Plug the VFO's adapter back in, or choose the port again to use this one.")
+                .arg(m_device, m_stateReason, m_identity.Describe());
+    }
+    return {};
+}
+
+bool VfoLink::IsAwaitable() const {
+    // A port name that is no path (COM3 on Windows) has no folder to watch.
+    return QDir::isAbsolutePath(m_device) && MayAwait(m_identity, m_stableName);
+}
+
+void VfoLink::WatchForDevice() {
+    if (!IsAwaitable()) return;
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &VfoLink::OnDeviceFolderChanged);
+    WatchNearestFolder();
+}
+
+void VfoLink::WatchNearestFolder() {
+    // Each pass goes down a folder that appeared while the watch moved; the
+    // path's depth bounds them.
+    for (int pass = 0; pass <= m_device.count(QLatin1Char('/')); ++pass) {
+        QString folder = QFileInfo(m_device).absolutePath();
+        while (!QFileInfo(folder).isDir())
+            folder = QFileInfo(folder).path();  // "/" is a folder, so this ends
+        const QStringList watched = m_watcher->directories();
+        if (watched == QStringList{folder}) return;
+        if (!watched.isEmpty()) m_watcher->removePaths(watched);
+        if (!m_watcher->addPath(folder)) {
+            // Nothing can tell us of the device's return: the user chooses the port again.
+            StopWatching();
+            return;
+        }
+    }
+}
+
+void VfoLink::StopWatching() {
+    if (!m_watcher) return;
+    // This may run inside the watcher's own signal: it watches nothing from
+    // now on, and goes from the event loop.
+    m_watcher->disconnect(this);
+    if (const QStringList watched = m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_watcher->deleteLater();
+    m_watcher = nullptr;
+}
+
+void VfoLink::OnDeviceFolderChanged() {
+    WatchNearestFolder();
+    // Only a change wakes the link, so a device that is there but fails at
+    // once is tried again only when something changes, never in a loop.
+    if (!IsWatching() || !QFileInfo::exists(m_device)) return;
+
+    const DeviceIdentity found = m_identityLookup(m_device);
+    if (!MayReopen(m_identity, found, m_stableName)) {
+        SetState(LinkState::OtherDevice, found.IsKnown()
+                                             ? found.Describe()
+                                             : QStringLiteral("a device the system tells nothing about"));
+        return;
+    }
+    // Set up as at any open; a device that cannot be set up is not used.
+    if (OpenDevice(m_device) != Opening::Ready) {
+        const QString why = m_port->isOpen() ? QStringLiteral("its line cannot be set up.") : m_openError;
+        m_port->close();
+        SetState(LinkState::Gone, why);
+        return;
+    }
+    StopWatching();
+    m_noPortDetail.clear();
+    SetState(LinkState::Reopened);
 }
 
 void VfoLink::OnPortError(int code) {
@@ -135,10 +238,12 @@ void VfoLink::OnPortError(int code) {
     // event loop for as long as the port stays open: close it now.
     m_lost = true;
     const QString reason = LossReason(error);
-    m_lossDetail = QStringLiteral("%1: %2. %3").arg(m_device, reason, kRemedyLost);
-    m_noPortDetail =
-        QStringLiteral("%1: the connection was lost (%2). %3").arg(m_device, reason, kRemedyLost);
+    const QString& remedy = IsAwaitable() ? kRemedyAwaited : kRemedyLost;
+    m_lossDetail = QStringLiteral("%1: %2. %3").arg(m_device, reason, remedy);
+    m_noPortDetail = QStringLiteral("%1: the connection was lost (%2). %3").arg(m_device, reason, remedy);
     m_port->close();
+    // The watch starts, and the state is told, with the report.
+    m_state = LinkState::Gone;
     m_lossPending = true;
     // A read under way ends with the loss, and that one message says it all.
     QMetaObject::invokeMethod(
@@ -149,11 +254,42 @@ bool VfoLink::Open(const QString& name) {
     if (m_reading) return false;
     DeliverPendingLoss();
 
+    const QString device = PortDevice(name);
+    // Choosing the lost device's port while it is still away (as "Read from
+    // VFO" does, opening anew) goes on waiting for it.
+    const bool awaited = IsWatching() && device == m_device;
+    StopWatching();
+    const Opening opening = OpenDevice(device);
+    if (opening == Opening::Failed) {
+        m_noPortDetail = QStringLiteral("%1 could not be opened. %2")
+                             .arg(m_device, awaited ? kRemedyAwaited : kRemedyChooseAgain);
+        if (awaited) {
+            WatchForDevice();
+            SetState(LinkState::Gone);
+        } else {
+            SetState(LinkState::OpenFailed, m_openError);
+        }
+        Report(kMsgComOpenError, m_openError);
+        return false;
+    }
+    m_noPortDetail.clear();
+    // The user's choice: whatever device is there now is the one to wait for.
+    m_identity = m_identityLookup(device);
+    m_stableName = QFileInfo(device).isSymLink();
+    if (opening == Opening::Unconfigured) {
+        SetState(LinkState::OpenFailed, QStringLiteral("%1: the line cannot be set up.").arg(m_device));
+        return false;  // the port stays held, open but unconfigured
+    }
+    SetState(LinkState::Open);
+    return true;
+}
+
+VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
     // Closing first: re-opening the port that is open closes it and opens it again.
     m_port.reset();
     m_lost = false;
 
-    m_device = PortDevice(name);
+    m_device = device;
     m_port = std::make_unique<QSerialPort>();
     QSerialPort* port = m_port.get();
     port->setPortName(m_device);
@@ -164,19 +300,17 @@ bool VfoLink::Open(const QString& name) {
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
     if (!port->open(QIODevice::ReadWrite)) {
-        m_noPortDetail = QStringLiteral("%1 could not be opened. %2").arg(m_device, kRemedyChooseAgain);
-        Report(kMsgComOpenError, OpenErrorDetail(*port, m_device));
-        return false;
+        m_openError = OpenErrorDetail(*port, m_device);
+        return Opening::Failed;
     }
-    m_noPortDetail.clear();
-    if (!ConfigureLine(*port)) return false;  // the port stays held, open but unconfigured
+    if (!ConfigureLine(*port)) return Opening::Unconfigured;
 
     // Drop what came in before the line was set up (and any noise from the
     // DTR change): it belongs to no reply.
     port->clear(QSerialPort::Input);
     port->clearError();
     m_opened = true;
-    return true;
+    return Opening::Ready;
 }
 
 bool VfoLink::IsHeld() const {

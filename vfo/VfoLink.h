@@ -15,8 +15,22 @@
 //
 // The link shows no window. What the user should hear about (a failed open,
 // a short reply, a lost device) it emits as reported(); a caller that has a
-// user shows it. Results are returned to the caller, never shown.
+// user shows it. Results are returned to the caller, never shown. What the
+// link is doing with its port is its State(), told by stateChanged(), for a
+// window to show quietly.
+//
+// A USB adapter comes and goes. When the device of an open port goes away,
+// the link reports it once and then waits for a device at the same path,
+// woken by the file system's change notification on the nearest folder of
+// that path that exists (/dev/serial/by-id itself goes with the last USB
+// serial device). When one appears it is opened and set up by itself, unless
+// it is another device than the one lost: the path must match, and so must
+// the identity (vendor, product, serial number) where the lost one had one;
+// without one, only a path that is a stable link counts (see MayReopen), and
+// a kernel name such as /dev/ttyUSB0 is not waited for. A link whose device
+// is there watches nothing.
 
+#include "vfo/DeviceIdentity.h"
 #include "vfo/VfoCommands.h"
 
 #include <QObject>
@@ -25,8 +39,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QFileSystemWatcher;
 class QSerialPort;
 
 // What the link reports. The dialog and the tests use these very texts.
@@ -64,6 +80,16 @@ enum class ReadStatus {
     NoPortSelected,  // no port has opened in this run: nothing was read
     NotStarted,      // the port is closed (a failed open, a lost device): nothing was read
     Lost,            // the device went away during the read
+};
+
+// What the link is doing with its port.
+enum class LinkState {
+    NoPort,       // none has been chosen yet
+    Open,         // open and set up: frames go out
+    OpenFailed,   // the last open failed; choosing a port again tries again
+    Gone,         // the device went away; the link waits for it to come back
+    Reopened,     // it came back and was opened again by itself: frames go out
+    OtherDevice,  // a device of another identity appeared at the path: not opened
 };
 
 struct ReadResult {
@@ -110,13 +136,35 @@ public:
     // was lost, and what to do. Empty while one is held or before any open.
     const QString& NoPortDetail() const { return m_noPortDetail; }
 
+    LinkState State() const { return m_state; }
+    // The state in a line of plain text: the device, what became of it and,
+    // where the user can do something, what.
+    QString StateText() const;
+    // Waiting for a lost device: a folder is watched. Never while a port is held.
+    bool IsWatching() const { return m_watcher != nullptr; }
+
+    // Where the identity of the device at a path comes from: IdentityOf by
+    // default; tests give devices of their own making one.
+    using IdentityLookup = std::function<DeviceIdentity(const QString& device)>;
+    void SetIdentityLookup(IdentityLookup lookup) { m_identityLookup = std::move(lookup); }
+
 signals:
     void readFinished(const ReadResult& result);
     // text is one of the kMsg texts above; detail (possibly empty) says which
     // device and why.
     void reported(const QString& text, const QString& detail);
+    // State() or its text changed.
+    void stateChanged(LinkState state);
 
 private:
+    enum class Opening { Failed, Unconfigured, Ready };
+    Opening OpenDevice(const QString& device);
+    void SetState(LinkState state, const QString& reason = {});
+    bool IsAwaitable() const;
+    void WatchForDevice();
+    void WatchNearestFolder();
+    void StopWatching();
+    void OnDeviceFolderChanged();
     void OnPortError(int error);
     void OnReadyRead();
     void ReadAvailable();
@@ -129,6 +177,16 @@ private:
     QString m_device;                     // the device behind m_port, for messages
     bool m_opened = false;
     QString m_noPortDetail;
+    QString m_openError;  // why the last open failed: device, reason, remedy
+
+    LinkState m_state = LinkState::NoPort;
+    QString m_stateReason;  // what StateText() adds to the state: why it failed, who is there
+    // The device that was opened last by choice, as far as the system knows it:
+    // a device at its path is reopened by itself only if it is this one.
+    DeviceIdentity m_identity;
+    bool m_stableName = false;  // its path was a link, as /dev/serial/by-id has them
+    IdentityLookup m_identityLookup = [](const QString& device) { return IdentityOf(device); };
+    QFileSystemWatcher* m_watcher = nullptr;  // a child, only while waiting for a lost device
 
     // m_port was closed because its device went away. Its loss is reported
     // once, from the event loop (never from inside QSerialPort's own signal),

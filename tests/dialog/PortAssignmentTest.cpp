@@ -7,10 +7,20 @@
 
 #include <QAbstractButton>
 #include <QSettings>
+#include <QTextDocument>
+
+#include <ostream>
 
 namespace {
 
 using PortAssignment = DialogTest;
+
+// What a tooltip shows, as a person reads it.
+QString ShownText(const QString& toolTip) {
+    QTextDocument shown;
+    shown.setHtml(toolTip);
+    return shown.toPlainText();
+}
 
 TEST_F(PortAssignment, TooltipsNameTheDeviceOfEachPort) {
     SetPortDevice("COM2", "/dev/ttyUSB7");
@@ -19,6 +29,64 @@ TEST_F(PortAssignment, TooltipsNameTheDeviceOfEachPort) {
     EXPECT_TRUE(Button(IDC_COM2)->toolTip().contains("/dev/ttyUSB7"));
     EXPECT_EQ(Button(IDC_COM1)->contextMenuPolicy(), Qt::CustomContextMenu);
 }
+
+// A typed path (or a device's own name) that looks like markup is shown as
+// it is; the chosen port's tooltip also says what the link is doing.
+TEST_F(PortAssignment, TooltipsArePlainTextAndTheChosenOneShowsTheLinkState) {
+    const QString markup = QStringLiteral("/dev/<b>odd</b>&amp;");
+    SetPortDevice("COM2", markup);
+    OpenDialog(1);
+    EXPECT_TRUE(ShownText(Button(IDC_COM2)->toolTip()).contains(QStringLiteral("COM2 = ") + markup))
+        << Button(IDC_COM2)->toolTip().toStdString();
+    EXPECT_TRUE(ShownText(Button(IDC_COM1)->toolTip()).contains(dlg->LinkStateText()))
+        << Button(IDC_COM1)->toolTip().toStdString();
+    EXPECT_FALSE(ShownText(Button(IDC_COM2)->toolTip()).contains(QStringLiteral(" is open")));
+
+    Click(IDC_COM2);  // fails: the state moves to COM2's tooltip
+    EXPECT_TRUE(dlg->LinkStateText().startsWith(QStringLiteral("COM2: ") + markup))
+        << dlg->LinkStateText().toStdString();
+    EXPECT_TRUE(ShownText(Button(IDC_COM2)->toolTip()).contains(dlg->LinkStateText()));
+    EXPECT_FALSE(ShownText(Button(IDC_COM1)->toolTip()).contains(QStringLiteral("COM1: ")));
+}
+
+struct LabelCase {
+    const char* name;
+    PortFacts facts;
+    const char* label;
+};
+
+const LabelCase kLabelCases[] = {
+    {"StableLinkOfAnFtdiAdapter",
+     {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "/dev/ttyUSB0", "FTDI",
+      "FT232R USB UART", "A50285BI"},
+     "FTDI FT232R USB UART, serial A50285BI — /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 "
+     "(ttyUSB0)"},
+    {"ProductThatNamesItsMaker",
+     {"/dev/ttyUSB1", "/dev/ttyUSB1", "Silicon Labs", "Silicon Labs CP2102 USB to UART Bridge Controller",
+      "0001"},
+     "Silicon Labs CP2102 USB to UART Bridge Controller, serial 0001 — /dev/ttyUSB1"},
+    {"OnlyASerialNumber",
+     {"/dev/ttyACM0", "/dev/ttyACM0", "", "", "85735313"},
+     "serial 85735313 — /dev/ttyACM0"},
+    {"BoardUart", {"/dev/ttyS0", "/dev/ttyS0", "", "", ""}, "/dev/ttyS0"},
+    // '&' would mark a shortcut, a tab start the shortcut column.
+    {"HostileStrings",
+     {"/dev/ttyUSB2", "/dev/ttyUSB2", "A&B", "Tab\tLine\nBreak", ""},
+     "A&&B Tab Line Break — /dev/ttyUSB2"},
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PortMenuLabel : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(PortMenuLabel, NamesTheDeviceAsAPersonKnowsItBesideItsPath) {
+    EXPECT_EQ(PortChoiceLabel(GetParam().facts), QString::fromUtf8(GetParam().label));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, PortMenuLabel, ::testing::ValuesIn(kLabelCases),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
 TEST_F(PortAssignment, ChoosingADeviceForTheSelectedPortOpensIt) {
     OpenDialog(1);

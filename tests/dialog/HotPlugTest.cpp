@@ -1,0 +1,106 @@
+// The window while the VFO's USB adapter is pulled out and plugged back in:
+// COM1 is a link in a temporary folder to the simulator's pty, as a
+// /dev/serial/by-id path is to the adapter's node.
+
+#include "res/resource.h"
+#include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class HotPlugDialog : public DialogTest {
+protected:
+    HotPlugDialog() {
+        std::string error;
+        EXPECT_TRUE(vfo.MakeLink(link.toStdString(), &error)) << error;
+        SetPortDevice(QStringLiteral("COM1"), link);
+    }
+
+    void OpenAndWatch() {
+        OpenDialog();
+        QObject::connect(dlg.get(), &CVfoControlDlg::linkStateChanged,
+                         [this](const QString& text) { toldStates << text; });
+    }
+
+    // Pulled: the link goes, then the line.
+    void Pull() {
+        ASSERT_TRUE(QFile::remove(link));
+        vfo.HangUp();
+        ASSERT_TRUE(WaitUntil([&] { return dlg->m_link.State() == LinkState::Gone; }));
+    }
+
+    vfosim::PtyVfo& PlugBackIn() {
+        back = std::make_unique<vfosim::PtyVfo>();
+        std::string error;
+        EXPECT_TRUE(back->MakeLink(link.toStdString(), &error)) << error;
+        EXPECT_TRUE(WaitUntil([&] { return dlg->m_link.State() == LinkState::Reopened; }));
+        return *back;
+    }
+
+    QString ToolTip() const { return Button(IDC_COM1)->toolTip(); }
+
+    QTemporaryDir linkDir;
+    const QString link = linkDir.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    std::unique_ptr<vfosim::PtyVfo> back;
+    QStringList toldStates;
+};
+
+TEST_F(HotPlugDialog, TheNextSliderStepReachesTheAdapterPluggedBackWithoutAClick) {
+    OpenAndWatch();
+    EXPECT_EQ(dlg->LinkStateText(), QStringLiteral("COM1: %1 is open.").arg(link));
+
+    Pull();
+    ASSERT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgConnectionLost)});
+    const QString gone = dlg->LinkStateText();
+    EXPECT_TRUE(gone.startsWith(QStringLiteral("COM1: %1 is gone.").arg(link))) << gone.toStdString();
+    EXPECT_TRUE(ToolTip().contains(QStringLiteral("is gone"))) << ToolTip().toStdString();
+    EXPECT_EQ(toldStates.last(), gone);
+
+    // A step while it is away: every byte says it cannot go out, and why.
+    messages.clear();
+    Slider()->setSliderPosition(Slider()->sliderPosition() + 1);
+    EXPECT_EQ(messages.texts(), QStringList(4, QString::fromLatin1(kMsgPortNotSelected)));
+    for (const MessageBoxRequest& request : messages.requests)
+        EXPECT_TRUE(request.detail.contains(QStringLiteral("opens again by itself")))
+            << request.detail.toStdString();
+
+    messages.clear();
+    vfosim::PtyVfo& device = PlugBackIn();
+    EXPECT_TRUE(messages.texts().isEmpty())
+        << "coming back is told quietly: " << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(toldStates.last(), QStringLiteral("COM1: %1 was plugged back in and is open again.").arg(link));
+    EXPECT_TRUE(ToolTip().contains(QStringLiteral("open again"))) << ToolTip().toStdString();
+
+    Slider()->setSliderPosition(Slider()->sliderPosition() + 1);
+    ASSERT_TRUE(device.WaitForFrames(1, std::chrono::seconds(10)));
+    EXPECT_EQ(device.Frequency(), dlg->m_vfo.frequency);
+    EXPECT_EQ(dlg->m_vfo.frequency, 5'050'000u) << "two 25 kHz steps up from the middle";
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+TEST_F(HotPlugDialog, AScanTheLossStoppedStaysStoppedWhenTheAdapterComesBack) {
+    OpenAndWatch();
+    TypeInto(IDC_SPEED, QStringLiteral("100"));
+    Click(kMemories[0].scanId);
+    Click(IDC_SCAN_SELECTION);
+    ASSERT_TRUE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
+
+    Pull();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg->IsTimerRunning(CVfoControlDlg::kScanTimer); }));
+    vfosim::PtyVfo& device = PlugBackIn();
+
+    EXPECT_FALSE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
+    EXPECT_FALSE(IsChecked(IDC_SCAN_SELECTION));
+    EXPECT_FALSE(device.WaitForBytes(1, std::chrono::milliseconds(300))) << "the scan sent again by itself";
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgConnectionLost)});
+}
+
+}  // namespace
