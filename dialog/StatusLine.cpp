@@ -13,6 +13,9 @@ QLabel* PlainLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
+    // A text longer than the line is cut rather than the dialog widened; its
+    // tooltip holds all of it.
+    label->setMinimumWidth(1);
     return label;
 }
 
@@ -28,8 +31,9 @@ CStatusLine::CStatusLine(QWidget* parent) : QWidget(parent) {
     m_rigState->setAccessibleName(QStringLiteral("Rig control state"));
 
     auto* layout = new QHBoxLayout(this);
-    // The link's text is short (a port and its device); the rest of the line
-    // is for rig control's state, which can say why it cannot listen.
+    // The link's text is mostly short ("COM1: /dev/ttyUSB0 is open."); the
+    // rest of the line is for rig control's state, which can say why it
+    // cannot listen.
     layout->addWidget(m_link);
     layout->addSpacing(layout->spacing() * 4);
     layout->addWidget(m_rigControl);

@@ -99,9 +99,7 @@ CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(),
     connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
     });
-    connect(&m_link, &VfoLink::reported, this, [this](const QString& text) {
-        if (text == QLatin1String(kMsgConnectionLost)) ShowLinkState(QStringLiteral("connection lost"));
-    });
+    connect(this, &CVfoControlDlg::linkStateChanged, &m_statusLine, &CStatusLine::SetLinkText);
     connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);
 }
 
@@ -200,6 +198,7 @@ BOOL CVfoControlDlg::OnInitDialog() {
 
     // The status line takes one more line below the template: the dialog grows.
     m_statusLine.setParent(this);
+    m_statusLine.SetLinkText(LinkStateText());  // the port opened above, before anyone listened
     const int lineHeight = m_statusLine.sizeHint().height();
     m_statusLine.setGeometry(0, height(), width(), lineHeight);
     setFixedSize(width(), height() + lineHeight);
@@ -228,22 +227,7 @@ const char* ComPortName(int n) {
 }
 
 void CVfoControlDlg::OpenChosenPort() {
-    const char* name = ComPortName(m_nComPort);
-    if (!name) {
-        m_statusLine.SetLinkText(QString::fromLatin1(kMsgPortNotSelected));
-        return;
-    }
-    if (m_link.Open(QString::fromLatin1(name)))
-        ShowLinkState();
-    else
-        ShowLinkState(QStringLiteral("cannot be opened"));
-}
-
-void CVfoControlDlg::ShowLinkState(const QString& problem) {
-    const QString port = QString::fromLatin1(ComPortName(m_nComPort));
-    QString text = QStringLiteral("%1 on %2").arg(port, PortDevice(port));
-    if (!problem.isEmpty()) text += QStringLiteral(": ") + problem;
-    m_statusLine.SetLinkText(text);
+    if (const char* name = ComPortName(m_nComPort)) m_link.Open(QString::fromLatin1(name));
 }
 
 // The port radios: the choice is remembered whether or not the port opens;

@@ -81,7 +81,8 @@ public:
     // The serial link to the VFO; its reports show as message boxes.
     VfoLink m_link;
     // The line under the template's controls, placed when the dialog is
-    // initialised: the link's state, rig control's switch and state.
+    // initialised: the link's state (linkStateChanged), rig control's
+    // switch and state.
     CStatusLine m_statusLine;
 
     // Clamps the frequency to the tuning limits while a band is selected and
@@ -159,8 +160,6 @@ private:
     // The end of "Read from VFO": a whole image is shown, and the controls
     // take input again.
     void OnReadFinished(const ReadResult& result);
-    // The chosen port and its device on the status line, with what went wrong.
-    void ShowLinkState(const QString& problem = {});
 
     CFrequencyReadout* m_pReadout = nullptr;
     // The frequency and band vfoChanged told of last.

@@ -289,6 +289,14 @@ TEST_F(RigControlTest, StatusLineShowsAndSwitches) {
     EXPECT_EQ(LayoutFaults(*dlg).join('\n').toStdString(), "");
     EXPECT_EQ(rigctld.process.state(), QProcess::Running);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+
+    // The left of the line follows the serial link.
+    const QString device = QString::fromStdString(vfo.SlavePath());
+    EXPECT_EQ(dlg->m_statusLine.LinkText(), QStringLiteral("COM1: %1 is open.").arg(device));
+    vfo.HangUp();
+    EXPECT_TRUE(WaitUntil([&] {
+        return dlg->m_statusLine.LinkText().startsWith("COM1: " + device + " is gone.");
+    })) << dlg->m_statusLine.LinkText().toStdString();
 }
 
 // The application object: settings group RigControl and the command line.
