@@ -8,7 +8,18 @@
 
 #include <cstdio>
 
-std::optional<int> HandleCommandLine(int argc, char* argv[]) {
+namespace {
+
+constexpr int kUsageError = 2;
+
+int UsageError(const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
+    return kUsageError;
+}
+
+}  // namespace
+
+std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options) {
     // A plain start has no arguments and should not pay for a second
     // application object before the real one.
     if (argc < 2) return std::nullopt;
@@ -28,10 +39,24 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
                                   QStringLiteral("display this help and exit"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("output version information and exit"));
-    parser.addOption(help);
-    parser.addOption(version);
-    // Unknown options are Qt's; the QApplication to come takes them.
-    parser.parse(QCoreApplication::arguments());
+    const QCommandLineOption rigctl(
+        QStringLiteral("rigctl"),
+        QStringLiteral("let other programs tune the VFO over the network (rigctld's "
+                       "protocol), whatever the settings say"));
+    const QCommandLineOption rigctlPort(QStringLiteral("rigctl-port"),
+                                        QStringLiteral("listen for rig control on port N (default 4532)"),
+                                        QStringLiteral("N"));
+    const QCommandLineOption rigctlAddress(
+        QStringLiteral("rigctl-address"),
+        QStringLiteral("listen for rig control on IP address A (default 127.0.0.1; any other lets the "
+                       "network tune the VFO)"),
+        QStringLiteral("A"));
+    for (const QCommandLineOption* option : {&help, &version, &rigctl, &rigctlPort, &rigctlAddress})
+        parser.addOption(*option);
+    // Unknown options are Qt's; the QApplication to come takes them. A
+    // missing value is ours.
+    if (!parser.parse(QCoreApplication::arguments()) && parser.unknownOptionNames().isEmpty())
+        return UsageError(parser.errorText());
 
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
@@ -40,6 +65,23 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
     if (parser.isSet(version)) {
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), kVfoVersion);
         return 0;
+    }
+
+    options.rigctl = parser.isSet(rigctl);
+    if (parser.isSet(rigctlPort)) {
+        bool ok = false;
+        const uint port = parser.value(rigctlPort).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535)
+            return UsageError(QStringLiteral("--rigctl-port: \"%1\" is not a port number (1 to 65535)")
+                                  .arg(parser.value(rigctlPort)));
+        options.rigctlPort = static_cast<quint16>(port);
+    }
+    if (parser.isSet(rigctlAddress)) {
+        const QHostAddress address(parser.value(rigctlAddress));
+        if (address.isNull())
+            return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not an IP address")
+                                  .arg(parser.value(rigctlAddress)));
+        options.rigctlAddress = address;
     }
     return std::nullopt;
 }

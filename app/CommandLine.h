@@ -1,11 +1,22 @@
 #pragma once
 // What vfocontrol does with its command line before it looks for a display:
 // --help and --version print their text and end the program, so both work
-// in a terminal without a desktop (and feed the man page).
+// in a terminal without a desktop (and feed the man page); the rig control
+// options set this run apart from the stored settings.
+
+#include <QHostAddress>
 
 #include <optional>
 
-// The exit status when the command line asked only for text, or nothing
-// when the program is to open its window. Every other argument is left to
-// Qt (-platform, -style, -reverse ...), as before.
-std::optional<int> HandleCommandLine(int argc, char* argv[]);
+// What the command line asks of this run only; nothing of it is stored.
+struct RunOptions {
+    bool rigctl = false;                        // --rigctl: rig control on
+    std::optional<quint16> rigctlPort;          // --rigctl-port N
+    std::optional<QHostAddress> rigctlAddress;  // --rigctl-address A
+};
+
+// The exit status when the command line asked only for text or was wrong
+// (one line on stderr, status 2), or nothing when the program is to open its
+// window with options. Every other argument is left to Qt (-platform,
+// -style, -reverse ...), as before.
+std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options);

@@ -1,5 +1,6 @@
 #include "app/VfoControlApp.h"
 
+#include "app/RigControl.h"
 #include "dialog/VfoControlDlg.h"
 
 #include <QByteArray>
@@ -8,8 +9,28 @@ namespace {
 constexpr char kSection[] = "Settings";
 constexpr char kComPortEntry[] = "COMPORT";
 
+constexpr char kRigControlSection[] = "RigControl";
+constexpr char kEnabledEntry[] = "Enabled";
+constexpr char kAddressEntry[] = "Address";
+constexpr char kPortEntry[] = "Port";
+
 QByteArray FixedFrequencyEntry(int n) {
     return "FixedFrequ" + QByteArray::number(n);
+}
+
+// Where rig control listens: the command line's choice, else the stored one.
+// A stored address or port that cannot be one counts as missing, so a typo
+// in the file never opens the VFO to more than loopback.
+RigctlConfig RigControlConfig(CWinApp& app, const RunOptions& options) {
+    RigctlConfig config;
+    const QHostAddress stored(
+        app.GetProfileString(kRigControlSection, kAddressEntry, config.address.toString()));
+    if (!stored.isNull()) config.address = stored;
+    const UINT port = app.GetProfileInt(kRigControlSection, kPortEntry, config.port);
+    if (port >= 1 && port <= 65535) config.port = static_cast<quint16>(port);
+    if (options.rigctlAddress) config.address = *options.rigctlAddress;
+    if (options.rigctlPort) config.port = *options.rigctlPort;
+    return config;
 }
 }  // namespace
 
@@ -26,7 +47,14 @@ BOOL CVfoControlApp::InitInstance() {
         dlg.*kMemories[n - 1].frequency = GetProfileInt(kSection, FixedFrequencyEntry(n).constData(), 0);
     dlg.m_nComPort = static_cast<int>(GetProfileInt(kSection, kComPortEntry, 1));
 
+    RigControl rigControl(dlg, RigControlConfig(*this, m_options));
+    rigControl.SetEnabled(m_options.rigctl || GetProfileInt(kRigControlSection, kEnabledEntry, 0) != 0);
+
     dlg.DoModal();
+
+    // Only the window's switch is stored; --rigctl holds for its run.
+    if (rigControl.IsSwitchedInWindow())
+        WriteProfileInt(kRigControlSection, kEnabledEntry, rigControl.IsEnabled() ? 1 : 0);
 
     // The fields as the last data exchange left them, whatever ended the run.
     for (int n = 1; n <= 10; ++n)

@@ -9,7 +9,7 @@
 CVfoControlApp theApp;
 
 int main(int argc, char* argv[]) {
-    if (const std::optional<int> status = HandleCommandLine(argc, argv)) return *status;
+    if (const std::optional<int> status = HandleCommandLine(argc, argv, theApp.m_options)) return *status;
     // Wayland desktops find the window's menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kVfoAppId));
     return AfxWinMain(argc, argv);

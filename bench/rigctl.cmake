@@ -1,4 +1,5 @@
 # bench_rigctl: network rig control's round trips and its time to the wire,
-# against Hamlib's rigctld with the dummy rig run beside it.
+# against Hamlib's rigctld with the dummy rig run beside it; and through the
+# real dialog on a simulated VFO.
 add_executable(bench_rigctl rigctl/bench_rigctl.cpp)
-target_link_libraries(bench_rigctl PRIVATE vfo_remote Qt6::SerialPort util)
+target_link_libraries(bench_rigctl PRIVATE vfo_app vfosim Qt6::SerialPort util)

@@ -99,6 +99,7 @@ CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(),
     connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
     });
+    connect(this, &CVfoControlDlg::linkStateChanged, &m_statusLine, &CStatusLine::SetLinkText);
     connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);
 }
 
@@ -194,6 +195,14 @@ BOOL CVfoControlDlg::OnInitDialog() {
     if (ComPortName(m_nComPort)) CheckDlgButton(IDC_COM1 + m_nComPort - 1, BST_CHECKED);
     InstallPortAssignment(*this);
     InstallReadoutTuning();
+
+    // The status line takes one more line below the template: the dialog grows.
+    m_statusLine.setParent(this);
+    m_statusLine.SetLinkText(LinkStateText());  // the port opened above, before anyone listened
+    const int lineHeight = m_statusLine.sizeHint().height();
+    m_statusLine.setGeometry(0, height(), width(), lineHeight);
+    setFixedSize(width(), height() + lineHeight);
+    m_statusLine.show();
     return TRUE;
 }
 

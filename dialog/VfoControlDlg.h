@@ -20,6 +20,7 @@
 //   DataFile.cpp            "Store to File" / "Read from File"
 //   ReadoutTuning.cpp       wheel, clicks and keys on the read-out's digits
 
+#include "dialog/StatusLine.h"
 #include "framework/Dialog.h"
 #include "vfo/VfoLink.h"
 #include "vfo/VfoState.h"
@@ -79,6 +80,10 @@ public:
 
     // The serial link to the VFO; its reports show as message boxes.
     VfoLink m_link;
+    // The line under the template's controls, placed when the dialog is
+    // initialised: the link's state (linkStateChanged), rig control's
+    // switch and state.
+    CStatusLine m_statusLine;
 
     // Clamps the frequency to the tuning limits while a band is selected and
     // shows the frequency the transceiver is on.

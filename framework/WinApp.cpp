@@ -101,6 +101,10 @@ UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nD
     return static_cast<UINT>(value);
 }
 
+QString CWinApp::GetProfileString(const char* pszSection, const char* pszEntry, const QString& pszDefault) {
+    return Profile().value(ProfileKey(pszSection, pszEntry), pszDefault).toString();
+}
+
 BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
     QSettings& settings = Profile();
     const QString key = ProfileKey(pszSection, pszEntry);

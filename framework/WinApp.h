@@ -34,6 +34,8 @@ public:
     // file with the next FlushProfile, which AfxWinMain does when
     // InitInstance returns.
     BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
+    // The stored text, or pszDefault when the value is missing.
+    QString GetProfileString(const char* pszSection, const char* pszEntry, const QString& pszDefault);
     // Writes the stored values out and lets go of the store (the next
     // profile call opens it again). When the store cannot be written it says
     // so in a message naming the file and why, and returns FALSE.

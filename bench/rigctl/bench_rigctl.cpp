@@ -6,18 +6,29 @@
 //   set to wire      `F <hz>\n` written to the frame's 4 bytes arriving at a
 //                    pty, against a plain 4-byte write on the same pty
 //
+//   through the dialog   the same `F` round trip with the program's own
+//                    wiring: the real dialog (offscreen) on a simulated VFO
+//   get during read  the worst `f` round trip while "Read from VFO" waits on
+//                    a VFO that stays silent
+//
 // Our server runs on the main thread's event loop in front of a target that
 // writes each frame to the pty through QSerialPort, as the VFO link does; one
 // client thread does all the timing with blocking sockets. It prints figures
 // as `name: value` lines and never judges them.
 
-#include "vfo/VfoCommands.h"
+#include "app/RigControl.h"
+#include "dialog/VfoControlDlg.h"
+#include "framework/Afx.h"
 #include "remote/RigctlServer.h"
+#include "res/resource.h"
+#include "sim/PtyVfo.h"
+#include "vfo/VfoCommands.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QProcess>
 #include <QSerialPort>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -31,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -220,10 +232,73 @@ bool WaitForAnswer(quint16 port) {
     return false;
 }
 
+struct DialogFigures {
+    std::optional<double> setUs;             // median F round trip through the dialog
+    std::optional<double> worstGetDuringMs;  // worst f round trip while the read waits
+    int getsDuringRead = 0;
+};
+
+// The program's own wiring: rig control in front of the real dialog, whose
+// COM1 is a simulated VFO that never answers the memory read.
+DialogFigures ThroughTheDialog(QApplication& app) {
+    AfxSetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });  // the read's time-out
+    vfosim::PtyVfo vfo;
+    vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
+    SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
+    CVfoControlDlg dlg;
+    dlg.m_nComPort = 1;
+    dlg.Create();
+    RigctlConfig config;
+    config.port = 0;
+    RigControl rig(dlg, config);
+    DialogFigures figures;
+    if (!rig.SetEnabled(true) || !dlg.m_link.IsHeld()) return figures;
+    const quint16 port = rig.Status().port;
+
+    std::atomic<bool> reading{false};
+    std::atomic<bool> asked{false};
+    QObject::connect(&dlg.m_link, &VfoLink::readFinished, [&] { reading = false; });
+    std::thread client([&] {
+        figures.setUs = RoundTrip(port, SetRequest, "\n");
+        QMetaObject::invokeMethod(
+            &dlg,
+            [&] {
+                dlg.SendNotify(IDC_READ_VFO, Notify::Clicked);
+                reading = dlg.m_link.IsReading();
+                asked = true;
+            },
+            Qt::QueuedConnection);
+        for (int i = 0; i < kWaitMs && !asked; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int fd = Connect(port);
+        double worst = 0;
+        bool ok = fd >= 0;
+        while (ok && reading) {
+            const auto start = Clock::now();
+            std::string answer;
+            ok = WriteAll(fd, "f\n");
+            while (ok && (answer.empty() || answer.back() != '\n'))
+                ok = ReadSome(fd, answer);
+            worst = std::max(worst, Micros(Clock::now() - start) / 1000);
+            ++figures.getsDuringRead;
+        }
+        if (fd >= 0) ::close(fd);
+        if (ok && figures.getsDuringRead > 0) figures.worstGetDuringMs = worst;
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
+    client.join();
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The dialog's part runs offscreen, with settings of its own.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
 
     int master = -1;
     int slave = -1;
@@ -271,7 +346,9 @@ int main(int argc, char** argv) {
     rigctld.waitForFinished(kWaitMs);
 
     if (haveRigctld && !theirsGet) std::fprintf(stderr, "bench_rigctl: rigctld's round trips failed\n");
-    if (!oursGet || !oursSet || !ptyWrite)
+    const DialogFigures dialog = ThroughTheDialog(app);
+
+    if (!oursGet || !oursSet || !ptyWrite || !dialog.setUs || !dialog.worstGetDuringMs)
         std::fprintf(stderr, "bench_rigctl: a measurement of ours failed\n");
     std::printf("%d round trips each after %d to warm up, medians in microseconds\n", kRoundTrips, kWarmUp);
     Print("rigctl_rigctld_get_us", theirsGet);
@@ -284,7 +361,11 @@ int main(int argc, char** argv) {
     Print("rigctl_get_roundtrip_ratio", Ratio(oursGet, theirsGet), 2);
     Print("rigctl_set_roundtrip_ratio", Ratio(toReply, theirsGet), 2);
     if (toWire && ptyWrite) Print("rigctl_set_to_wire_added_us", *toWire - *ptyWrite);
+    Print("rigctl_dialog_set_us", dialog.setUs);
+    Print("rigctl_dialog_set_roundtrip_ratio", Ratio(dialog.setUs, theirsGet), 2);
+    std::printf("%d f round trips while a memory read waited on a silent VFO\n", dialog.getsDuringRead);
+    Print("rigctl_get_during_read_ms", dialog.worstGetDuringMs, 2);
     ::close(slave);
     ::close(master);
-    return oursGet && oursSet && ptyWrite ? 0 : 1;
+    return oursGet && oursSet && ptyWrite && dialog.setUs && dialog.worstGetDuringMs ? 0 : 1;
 }

@@ -69,7 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "vfocontrol: cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset (Qt platform "
-                   "\"xcb\" from QT_QPA_PLATFORM)\n"}));
+                   "\"xcb\" from QT_QPA_PLATFORM)\n"},
+        // Rig control's options: good ones go on to the window, a bad one is one line and status 2.
+        Invocation{{"--rigctl", "--rigctl-port", "4533", "--rigctl-address", "::1"}, {}, 1, "", kUnset},
+        Invocation{{"--rigctl-port", "0"},
+                   {},
+                   2,
+                   "",
+                   "vfocontrol: --rigctl-port: \"0\" is not a port number (1 to 65535)\n"},
+        Invocation{{"--rigctl-port=65536", "-reverse"},
+                   {},
+                   2,
+                   "",
+                   "vfocontrol: --rigctl-port: \"65536\" is not a port number (1 to 65535)\n"},
+        Invocation{{"--rigctl-address", "localhost"},
+                   {},
+                   2,
+                   "",
+                   "vfocontrol: --rigctl-address: \"localhost\" is not an IP address\n"},
+        Invocation{{"--rigctl-port"}, {}, 2, "", "vfocontrol: Missing value after '--rigctl-port'.\n"}));
 
 TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {
     QProcess program;
@@ -77,8 +95,8 @@ TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {
     program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--help")});
     ASSERT_TRUE(program.waitForFinished(60000));
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    for (const char* text :
-         {"DDS variable-frequency oscillator", "EEPROM", ".vfo files", "-h, --help", "-v, --version"})
+    for (const char* text : {"DDS variable-frequency oscillator", "EEPROM", ".vfo files", "-h, --help",
+                             "-v, --version", "--rigctl ", "--rigctl-port <N>", "--rigctl-address <A>"})
         EXPECT_TRUE(help.contains(QLatin1String(text))) << text << " missing from\n" << qPrintable(help);
 }
 

@@ -445,12 +445,15 @@ TEST_F(ReadoutTuningTest, FocusAndCursorKeys) {
     EXPECT_TRUE(Control(IDC_CALCULATE)->hasFocus());
     EXPECT_FALSE(dlg->IsEnded());
 
-    // Tab goes on from the read-out to the first control; Shift+Tab comes
-    // back at the last digit.
+    // Tab goes on from the read-out to the status line's check box below
+    // it, then to the first control; Shift+Tab comes back at the last digit.
     Press(Qt::Key_Tab);
     ASSERT_TRUE(readout.hasFocus());
     Press(Qt::Key_Tab);
+    EXPECT_TRUE(dlg->m_statusLine.isAncestorOf(QApplication::focusWidget()));
+    Press(Qt::Key_Tab);
     EXPECT_TRUE(Control(IDOK)->hasFocus());
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(readout.hasFocus());
     EXPECT_EQ(readout.CursorDigit(), k1Hz);

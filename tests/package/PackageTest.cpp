@@ -180,7 +180,10 @@ TEST_F(Package, ManPagesAreMadeFromEachProgramsHelp) {
         int options = 0;
         for (const QRegularExpressionMatch& option : longOption.globalMatch(help.out)) {
             ++options;
-            EXPECT_TRUE(page.out.contains("\\-\\-" + option.captured(1))) << qPrintable(option.captured(0));
+            // The page escapes every hyphen of an option: \-\-rigctl\-port.
+            QString escaped = option.captured(0);
+            escaped.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+            EXPECT_TRUE(page.out.contains(escaped)) << qPrintable(option.captured(0));
         }
         EXPECT_GE(options, 2) << qPrintable(help.out);
     }

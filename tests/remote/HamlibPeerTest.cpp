@@ -3,116 +3,14 @@
 // rigctld with the dummy rig (model 1) answers the same script, so both can be
 // held side by side.
 
+#include "tests/remote/HamlibPeers.h"
 #include "tests/remote/RigctlFixture.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 
-#include <memory>
 #include <optional>
 
 namespace {
-
-constexpr int kProcessBound = 30000;  // ms; each of them starts in well under a second
-
-struct ProcessRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs a Hamlib client to its end while the event loop serves our server.
-ProcessRun RunToEnd(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    ProcessRun run;
-    if (!process.waitForStarted(kProcessBound)) return run;
-    const bool ended = WaitUntil([&] { return process.state() == QProcess::NotRunning; }, kProcessBound);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(kProcessBound);
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-ProcessRun Rigctl(quint16 port, const QStringList& commands) {
-    return RunToEnd(QStringLiteral("rigctl"),
-                    QStringList{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
-                                QStringLiteral("127.0.0.1:%1").arg(port)} +
-                        commands);
-}
-
-ProcessRun HamlibSession(quint16 port, const QStringList& script) {
-    return RunToEnd(QStringLiteral(HAMLIB_SESSION_EXECUTABLE), QStringList{QString::number(port)} + script);
-}
-
-// Hamlib's own server with its dummy rig on a free loopback port, stopped and
-// reaped with the test.
-class DummyRigctld {
-public:
-    DummyRigctld() {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0)) return;
-        port = probe.serverPort();
-        probe.close();
-        process.start(QStringLiteral("rigctld"),
-                      {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                       QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port)});
-    }
-    ~DummyRigctld() {
-        process.kill();
-        process.waitForFinished(kProcessBound);
-    }
-    DummyRigctld(const DummyRigctld&) = delete;
-    DummyRigctld& operator=(const DummyRigctld&) = delete;
-
-    // Up once it answers: for a moment it takes connections and drops them.
-    bool WaitListening() {
-        return WaitUntil(
-                   [this] {
-                       if (process.state() == QProcess::NotRunning) return true;
-                       RigctlClient client;
-                       return client.Connect(port) && client.Ask("f\n", "\n").size() > 1;
-                   },
-                   kProcessBound) &&
-               process.state() == QProcess::Running;
-    }
-
-    // rigctld 4.5.4 now and then drops a connection it has just taken, the
-    // more often the faster connections come: what got no answer is asked
-    // again on a new connection.
-    static constexpr int kAttempts = 3;
-
-    QByteArray AskLong(const QByteArray& request, int count) {
-        QByteArray answer;
-        for (int attempt = 0; attempt < kAttempts && answer.count("RPRT ") != count; ++attempt) {
-            if (!m_client || m_client->socket.state() != QAbstractSocket::ConnectedState) {
-                m_client = std::make_unique<RigctlClient>();
-                if (!m_client->Connect(port)) continue;
-            }
-            answer = m_client->AskLong(request, count);
-        }
-        return answer;
-    }
-
-    ProcessRun RunRigctl(const QStringList& commands) {
-        ProcessRun run;
-        for (int attempt = 0; attempt < kAttempts && run.exitCode != 0; ++attempt)
-            run = Rigctl(port, commands);
-        return run;
-    }
-
-    QProcess process;
-    quint16 port = 0;
-
-private:
-    std::unique_ptr<RigctlClient> m_client;
-};
 
 // What a raw long-form answer says, without the values: "get_freq:\nFrequency:\nRPRT 0\n".
 QByteArray Shape(const QByteArray& answer) {
@@ -191,21 +89,7 @@ TEST_F(HamlibPeerTest, WsjtxSessionThroughLibhamlib) {
     target.band = FakeBand{7000000, false};
     const ProcessRun run = HamlibSession(Port(), {"wsjtx"});
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    const QString poll =
-        "get_freq 0 14076000\n"
-        "get_mode 0 PKTUSB\n"
-        "get_ptt 0 0\n"
-        "get_split_vfo 0 0 VFOA\n"
-        "get_powerstat 0 1\n";
-    EXPECT_EQ(run.out.toStdString(), ("open 0\n"
-                                      "get_vfo 0 VFOA\n"
-                                      "get_split_vfo 0 0 VFOA\n"
-                                      "get_freq 0 14074000\n"
-                                      "set_freq 0\n"
-                                      "get_freq 0 14076000\n"
-                                      "set_mode 0\n" +
-                                      poll + poll)
-                                         .toStdString());
+    EXPECT_EQ(run.out.toStdString(), WsjtxTranscript());
     EXPECT_EQ(target.sent, std::vector<std::uint32_t>{7076000});
 }
 

@@ -1,63 +1,12 @@
 #pragma once
-// The server on a free loopback port in front of a stand-in VFO, and a
-// line-speaking client for it. Every wait is for bytes or a state, bounded.
+// The server on a free loopback port in front of a stand-in VFO.
 
 #include "remote/RigctlServer.h"
 #include "tests/remote/FakeRigTarget.h"
+#include "tests/remote/RigctlClient.h"
 #include "tests/support/TestSupport.h"
 
-#include <QTcpSocket>
-
 #include <gtest/gtest.h>
-
-class RigctlClient {
-public:
-    bool Connect(quint16 port, const QHostAddress& address = QHostAddress::LocalHost) {
-        socket.connectToHost(address, port);
-        return WaitUntil([this] { return socket.state() != QAbstractSocket::ConnectingState; }) &&
-               socket.state() == QAbstractSocket::ConnectedState;
-    }
-
-    void Send(const QByteArray& bytes) { socket.write(bytes); }
-
-    // What arrived until it ends with `ending` (an answer ends in a known line)
-    // or the connection closed.
-    QByteArray ReadUntil(const QByteArray& ending) {
-        WaitUntil([&] {
-            received += socket.readAll();
-            return received.endsWith(ending) || socket.state() == QAbstractSocket::UnconnectedState;
-        });
-        return std::exchange(received, {});
-    }
-
-    QByteArray Ask(const QByteArray& request, const QByteArray& ending) {
-        Send(request);
-        return ReadUntil(ending);
-    }
-
-    // The answers to `request` in long form, which end with `count` status
-    // lines, or what came before the connection closed.
-    QByteArray AskLong(const QByteArray& request, int count) {
-        Send(request);
-        WaitUntil([&] {
-            received += socket.readAll();
-            return (received.count("RPRT ") == count && received.endsWith('\n')) ||
-                   socket.state() == QAbstractSocket::UnconnectedState;
-        });
-        return std::exchange(received, {});
-    }
-
-    // The server closed the connection; what it sent before is in `received`.
-    bool WaitClosed() {
-        return WaitUntil([this] {
-            received += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        });
-    }
-
-    QTcpSocket socket;
-    QByteArray received;
-};
 
 class RigctlFixture : public ::testing::Test {
 protected:

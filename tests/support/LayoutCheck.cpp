@@ -52,6 +52,9 @@ QStringList LayoutFaults(const QWidget& dialog) {
             faults
                 << QStringLiteral("%1 needs %2 px for its caption, has %3").arg(Name(w)).arg(needed).arg(has);
         if (!qobject_cast<const QGroupBox*>(w)) controls.push_back(w);
+        // A line of controls that a layout places (the status line) is
+        // checked as a dialog of its own.
+        if (w->layout()) faults << LayoutFaults(*w);
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j)
