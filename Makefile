@@ -74,7 +74,7 @@ test-sanitize: test-deps
 
 # clang-tidy with the checks in .clang-tidy over every source of ours; any
 # finding fails. It reads the test tree's compile commands.
-TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|link|vfo|archive|remote|res|sim|tests|bench|fuzz)/.*\.cpp$$
+TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|vfo|archive|remote|res|sim|tests|bench|fuzz)/.*\.cpp$$
 tidy: tidy-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
 	cmake --build $(TESTING) -j $(JOBS)

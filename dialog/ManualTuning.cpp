@@ -1,5 +1,6 @@
-// Tuning by hand: the slider in the chosen step, the typed frequency, and
-// SendFrequency, the one place the DDS frequency goes out to the VFO.
+// Tuning by hand: the slider in the chosen step, the typed frequency and
+// SendFrequency, which sends what the user tuned; and TuneTo, the same for a
+// caller that is not the user, without a message box.
 
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"

@@ -18,9 +18,6 @@
 #include <algorithm>
 #include <array>
 
-static_assert(kRxBlockSize == kImageLength && kImageLength == kRecordLength,
-              "the memory-read reply is one whole EEPROM image");
-
 namespace {
 
 // What the user does to a window: none of it reaches the dialog while a read

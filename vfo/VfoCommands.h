@@ -46,9 +46,6 @@ constexpr int kNoBand = -1;
 // The band-select byte that enters band "0".
 constexpr int kNoBandByte = 50;
 
-// Length of the memory-read reply (the EEPROM image).
-constexpr int kImageLength = 64;
-
 // Bits 8n .. 8n+7 of value; n = 0 is the least significant byte.
 constexpr std::uint8_t ByteOf(std::uint32_t value, int n) {
     return static_cast<std::uint8_t>((value >> (8 * n)) & 0xFFu);

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// Both are as long as the memory-read reply, the EEPROM image the VFO sends.
 constexpr int kRecordLength = 64;
 using VfoRecord = std::array<std::uint8_t, kRecordLength>;
 

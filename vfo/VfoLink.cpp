@@ -374,7 +374,7 @@ void VfoLink::OnReadyRead() {
 void VfoLink::ReadAvailable() {
     if (!m_port->isOpen()) return;
     const qint64 got =
-        m_port->read(reinterpret_cast<char*>(m_block.data()) + m_received, kRxBlockSize - m_received);
+        m_port->read(reinterpret_cast<char*>(m_block.data()) + m_received, kRecordLength - m_received);
     if (got > 0) m_received += static_cast<int>(got);
 }
 
@@ -382,7 +382,7 @@ void VfoLink::TakeReply() {
     if (!m_reading) return;
     const int before = m_received;
     ReadAvailable();
-    if (m_received == kRxBlockSize) {
+    if (m_received == kRecordLength) {
         FinishRead();
     } else if (m_received > before) {
         m_quietTimer.start(kReadIntervalTimeoutMs);
@@ -402,10 +402,10 @@ void VfoLink::FinishRead() {
         // The device went away during this read: that one message says it all.
         result.status = ReadStatus::Lost;
         DeliverPendingLoss();
-    } else if (m_received < kRxBlockSize) {
+    } else if (m_received < kRecordLength) {
         result.status = ReadStatus::Short;
         QString detail =
-            QStringLiteral("%1: %2 of %3 bytes arrived.").arg(m_device).arg(m_received).arg(kRxBlockSize);
+            QStringLiteral("%1: %2 of %3 bytes arrived.").arg(m_device).arg(m_received).arg(kRecordLength);
         if (const qint64 unsent = m_port->isOpen() ? m_port->bytesToWrite() : 0; unsent > 0) {
             detail += QStringLiteral(
                           " The device takes no data: %1 bytes, the memory-read command last, "

@@ -32,13 +32,12 @@
 
 #include "vfo/DeviceIdentity.h"
 #include "vfo/VfoCommands.h"
+#include "vfo/VfoLayouts.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -51,10 +50,6 @@ inline constexpr char kMsgComBufferError[] = "COM Buffer Error!";  // no step of
 inline constexpr char kMsgPortNotSelected[] = "ComPort not selected!";
 inline constexpr char kMsgNoDataReceived[] = "ERROR, no data received!";
 inline constexpr char kMsgConnectionLost[] = "Connection to the VFO lost!";
-
-// Size of the VFO's reply to the memory-read command.
-constexpr int kRxBlockSize = 64;
-using RxBlock = std::array<std::uint8_t, kRxBlockSize>;
 
 // The read gives up when this long passes after a byte without the next one,
 // or when the whole read has taken kReadTotalTimeoutMs.
@@ -95,9 +90,9 @@ enum class LinkState {
 struct ReadResult {
     ReadStatus status = ReadStatus::NotStarted;
     int received = 0;  // bytes this read took in, at the start of the block
-    // The link's receive buffer: the bytes read at its start, the rest as an
-    // earlier read left it.
-    RxBlock block{};
+    // The link's receive buffer, one memory image long: the bytes read at its
+    // start, the rest as an earlier read left it.
+    VfoRecord block{};
 };
 
 class VfoLink : public QObject {
@@ -202,7 +197,7 @@ private:
 
     bool m_reading = false;
     int m_received = 0;
-    RxBlock m_block{};
+    VfoRecord m_block{};
     QTimer m_totalTimer;
     QTimer m_quietTimer;
 };

@@ -3,9 +3,9 @@
 
 #include "app/VfoControlApp.h"
 #include "dialog/VfoControlDlg.h"
-#include "vfo/VfoLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,11 +203,6 @@ protected:
                 ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
                 break;
         }
-    }
-
-    static bool WriteFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
     const QByteArray kFolderStandIn = "a file where the settings folder belongs";

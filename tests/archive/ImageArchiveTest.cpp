@@ -29,16 +29,6 @@ QByteArray AsBytes(const Record& r) {
     return {reinterpret_cast<const char*>(r.data()), static_cast<qsizetype>(r.size())};
 }
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 const QDateTime kNoon(QDate(2026, 12, 24), QTime(12, 0, 0), QTimeZone::utc());
 
 class ImageArchiveTest : public ::testing::Test {
@@ -62,8 +52,8 @@ TEST_F(ImageArchiveTest, StoresThePairNamedByTheUtcTimeInAFolderItMakes) {
     EXPECT_EQ(result.outcome, ArchiveResult::Stored) << result.reason.toStdString();
     EXPECT_EQ(result.path, In("20261224T123059Z.img"));
     EXPECT_EQ(Entries(), (QStringList{"20261224T123059Z.img", "20261224T123059Z.vfo"}));
-    EXPECT_EQ(Contents(In("20261224T123059Z.img")), AsBytes(Pattern(1)));
-    EXPECT_EQ(Contents(In("20261224T123059Z.vfo")), AsBytes(Pattern(2)));
+    EXPECT_EQ(FileContents(In("20261224T123059Z.img")), AsBytes(Pattern(1)));
+    EXPECT_EQ(FileContents(In("20261224T123059Z.vfo")), AsBytes(Pattern(2)));
 }
 
 // Only the newest counts: an image that went back to an older one is kept again.
@@ -104,7 +94,7 @@ TEST_F(ImageArchiveTest, ReadsWithinOneSecondAreNumberedInOrder) {
     EXPECT_EQ(kept.first(), "20261224T120000Z");
     EXPECT_EQ(kept[1], "20261224T120000Z_2");
     EXPECT_EQ(kept.last(), "20261224T120000Z_11");
-    EXPECT_EQ(Contents(In("20261224T120000Z_11.img")), AsBytes(Pattern(11)));
+    EXPECT_EQ(FileContents(In("20261224T120000Z_11.img")), AsBytes(Pattern(11)));
     EXPECT_EQ(archive.Keep(Pattern(11), Pattern(11), kNoon.addSecs(1)).outcome, ArchiveResult::Unchanged);
     EXPECT_EQ(archive.Keep(Pattern(10), Pattern(10), kNoon.addSecs(1)).outcome, ArchiveResult::Stored);
 }
@@ -139,8 +129,8 @@ TEST_F(ImageArchiveTest, DropsTheOldestPairsBeyondTheLimitAndNothingElse) {
         expected << stem + ".img" << stem + ".vfo";
     expected.sort();
     EXPECT_EQ(Entries(), expected);
-    EXPECT_EQ(Contents(outside), AsBytes(Pattern(9)));
-    EXPECT_EQ(Contents(In("20261224T120004Z.img")), AsBytes(Pattern(4)));
+    EXPECT_EQ(FileContents(outside), AsBytes(Pattern(9)));
+    EXPECT_EQ(FileContents(In("20261224T120004Z.img")), AsBytes(Pattern(4)));
 }
 
 TEST_F(ImageArchiveTest, TheDefaultFolderIsTheOrganisationsImagesFolder) {

@@ -52,28 +52,12 @@ QByteArray AsBytes(const vfosim::EepromImage& image) {
     return {reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())};
 }
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class KeptReadTest : public DialogTest {
 protected:
     // Where the issue says the images go, from the private XDG_DATA_HOME.
     QString Folder() const { return settings.dataFolder() + QStringLiteral("/ZORVAN_DDS/images"); }
     QStringList Kept(const char* extension) const {
         return QDir(Folder()).entryList({QStringLiteral("*.") + extension}, QDir::Files, QDir::Name);
-    }
-
-    BandTable Fields() const {
-        BandTable t;
-        BandTableFromFields(t);
-        return t;
-    }
-    BandTable Shown() const {
-        BandTable t;
-        BandTableFromControls(t);
-        return t;
     }
 
     // "Read from File" with path, as a user restoring a kept copy would.
@@ -97,15 +81,15 @@ TEST_F(KeptReadTest, AReadKeepsTheImageAndADataFileThatReadsBackItsValues) {
     const QStringList images = Kept("img");
     ASSERT_EQ(images.size(), 1);
     ASSERT_EQ(Kept("vfo"), QStringList{QFileInfo(images.first()).completeBaseName() + ".vfo"});
-    EXPECT_EQ(Contents(Folder() + '/' + images.first()).toHex(' '), AsBytes(vfo.Image()).toHex(' '));
+    EXPECT_EQ(FileContents(Folder() + '/' + images.first()).toHex(' '), AsBytes(vfo.Image()).toHex(' '));
 
     BandTableToFields(BandTable{});
     dlg->UpdateData(FALSE);
     ReadFromFile(Folder() + '/' + Kept("vfo").first());
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), TableOf(vfo.Model()));
-    EXPECT_EQ(Shown(), TableOf(vfo.Model()));
+    EXPECT_EQ(FieldBandTable(), TableOf(vfo.Model()));
+    EXPECT_EQ(ShownBandTable(), TableOf(vfo.Model()));
 }
 
 TEST_F(KeptReadTest, TheSameImageAgainAddsNothingAndANewOneAddsAPair) {
@@ -123,7 +107,7 @@ TEST_F(KeptReadTest, TheSameImageAgainAddsNothingAndANewOneAddsAPair) {
     const QStringList images = Kept("img");
     ASSERT_EQ(images.size(), 2);
     EXPECT_EQ(Kept("vfo").size(), 2);
-    EXPECT_EQ(Contents(Folder() + '/' + images.last()), AsBytes(Distinct(2)));
+    EXPECT_EQ(FileContents(Folder() + '/' + images.last()), AsBytes(Distinct(2)));
 }
 
 enum class Failure { kShortReply, kSilence, kNoPort };
@@ -179,8 +163,8 @@ TEST_F(KeptReadTest, AFolderThatRefusesTheCopyIsReportedAndTheValuesStillShow) {
     const MessageBoxRequest& box = messages.requests.front();
     EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(Folder()))) << box.text.toStdString();
     EXPECT_TRUE(box.detail.contains(QStringLiteral("not a folder"))) << box.detail.toStdString();
-    EXPECT_EQ(Fields(), TableOf(vfo.Model()));
-    EXPECT_EQ(Shown(), TableOf(vfo.Model()));
+    EXPECT_EQ(FieldBandTable(), TableOf(vfo.Model()));
+    EXPECT_EQ(ShownBandTable(), TableOf(vfo.Model()));
     EXPECT_EQ(Edit(IDC_CLOCK_TRIM)->text(), QString::number(vfo.Model().ClockTrim()));
     EXPECT_TRUE(QFileInfo(Folder()).isFile()) << "the file in the way is left alone";
 }

@@ -29,21 +29,11 @@ namespace {
 constexpr char kFixtureDir[] = VFO_FIXTURE_DIR;
 const QString kFilter = QStringLiteral("DDS VFO Files (*.vfo)");
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-}
-
 QByteArray Fixture(const char* name) {
-    QByteArray bytes = Contents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
+    QByteArray bytes =
+        FileContents(QString::fromLatin1(kFixtureDir) + QLatin1Char('/') + QLatin1String(name));
     EXPECT_EQ(bytes.size(), 64) << "fixture " << name;
     return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The 24 fields of the file.
@@ -84,18 +74,6 @@ private:
 class DataFileTest : public DialogTest {
 protected:
     QString PathIn(const QString& name) const { return dir.filePath(name); }
-
-    TableFields Fields() const {
-        TableFields f;
-        BandTableFromFields(f);
-        return f;
-    }
-
-    TableFields Shown() const {
-        TableFields f;
-        BandTableFromControls(f);
-        return f;
-    }
 
     // Fields only: "Read from File" takes nothing from the controls.
     void SetFields(const TableFields& f) { BandTableToFields(f); }
@@ -145,7 +123,7 @@ TEST_P(DataFileStoreTest, WritesTheFixtureByteForByte) {
     Click(IDC_STORE_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Contents(PathIn("out.vfo")).toHex(' '), Fixture(GetParam().fixture).toHex(' '));
+    EXPECT_EQ(FileContents(PathIn("out.vfo")).toHex(' '), Fixture(GetParam().fixture).toHex(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DataFileStoreTest,
@@ -163,8 +141,8 @@ TEST_F(DataFileTest, ReadingAFixtureShowsItsTable) {
     Click(IDC_READ_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), kVaried);
-    EXPECT_EQ(Shown(), kVaried);
+    EXPECT_EQ(FieldBandTable(), kVaried);
+    EXPECT_EQ(ShownBandTable(), kVaried);
 }
 
 // The file holds only the band table and the limits: PTT, clock trim, mode and
@@ -191,8 +169,8 @@ TEST_F(DataFileTest, StoreThenReadGivesTheTableBackAndNothingElse) {
     Click(IDC_READ_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), stored);
-    EXPECT_EQ(Shown(), stored);
+    EXPECT_EQ(FieldBandTable(), stored);
+    EXPECT_EQ(ShownBandTable(), stored);
     EXPECT_EQ(dlg->m_vfo.pttToGround, 1);
     EXPECT_EQ(dlg->m_vfo.clockTrim, 99);
     EXPECT_EQ(dlg->m_vfo.trxSplit, 1);
@@ -233,7 +211,7 @@ TEST_P(DataFileVariantTest, ReadsFlagsByBitZeroAndOnlyTheFirst64Bytes) {
     Click(IDC_READ_FILE);
 
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(Fields(), expected);
+    EXPECT_EQ(FieldBandTable(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DataFileVariantTest,
@@ -272,7 +250,7 @@ TEST_P(DataFileRejectTest, ReportsTheFileAndChangesNothing) {
     Click(IDC_READ_FILE);
 
     ExpectOneFileError(path);
-    EXPECT_EQ(Fields(), kDefaults);
+    EXPECT_EQ(FieldBandTable(), kDefaults);
     EXPECT_EQ(Edit(IDC_CORR_A)->text(), "123");
 }
 
@@ -316,7 +294,7 @@ TEST_P(DataFileUnwritableTest, KeepsTheOldFileWholeAndSaysWhy) {
     }
 
     ExpectOneFileError(path);
-    EXPECT_EQ(Contents(path).toHex(' '), old.toHex(' '));
+    EXPECT_EQ(FileContents(path).toHex(' '), old.toHex(' '));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.vfo"}) << "no leftovers";
 }
 
@@ -352,7 +330,7 @@ TEST_F(DataFileTest, SaveThatRunsOutOfRoomLeavesNothingHalfWritten) {
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                       earlierFile ? QStringList{"old.vfo"} : QStringList{});
             if (earlierFile) {
-                EXPECT_EQ(Contents(path).toHex(' '), old.toHex(' '));
+                EXPECT_EQ(FileContents(path).toHex(' '), old.toHex(' '));
             }
         }
     }
@@ -384,7 +362,7 @@ TEST_P(DataFileNonRegularTest, IsRefusedAtOnceWithWhatItIs) {
     ASSERT_NO_FATAL_FAILURE(ExpectOneFileError(path));
     EXPECT_TRUE(messages.requests.front().detail.contains(word))
         << messages.requests.front().detail.toStdString();
-    EXPECT_EQ(Fields(), kDefaults);
+    EXPECT_EQ(FieldBandTable(), kDefaults);
     EXPECT_EQ(Edit(IDC_CORR_A)->text(), "123");
 
     if (!kind) return;  // no save is tried on the system's own device
@@ -498,7 +476,7 @@ TEST_F(DataFileTest, AddsTheExtensionToANameWithoutOne) {
         Click(IDC_STORE_FILE);
 
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
-        EXPECT_EQ(Contents(PathIn(written)).size(), 64);
+        EXPECT_EQ(FileContents(PathIn(written)).size(), 64);
     }
 }
 

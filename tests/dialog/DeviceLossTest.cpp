@@ -10,7 +10,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -77,33 +76,16 @@ UINT MemoryHz(int n) {
     return static_cast<UINT>(n) * 1000000u;
 }
 
-Bytes FrequencyFrame(UINT hz) {
-    return {0x55, static_cast<std::uint8_t>(hz >> 16), static_cast<std::uint8_t>(hz >> 8),
-            static_cast<std::uint8_t>(hz)};
-}
-
 Bytes Concat(const Bytes& a, const Bytes& b) {
     Bytes all = a;
     all.insert(all.end(), b.begin(), b.end());
     return all;
 }
 
-class DeviceLoss : public DialogTest {
+// COM1 names a link, so the device that comes back has the same path.
+class DeviceLoss : public LinkedPortTest {
 protected:
-    DeviceLoss() {
-        // COM1 names a link, so the device that comes back has the same path.
-        std::string error;
-        EXPECT_TRUE(vfo.MakeLink(link.toStdString(), &error)) << error;
-        SetPortDevice(QStringLiteral("COM1"), link);
-    }
-
-    // The adapter is plugged in again: a new device behind the same path.
-    vfosim::PtyVfo& PlugBackIn() {
-        back = std::make_unique<vfosim::PtyVfo>();
-        std::string error;
-        EXPECT_TRUE(back->MakeLink(link.toStdString(), &error)) << error;
-        return *back;
-    }
+    DeviceLoss() : LinkedPortTest(QStringLiteral("vfo")) {}
 
     // Values in every part of the dialog that no default has, taken in by an
     // exchange as any handler's would.
@@ -140,10 +122,6 @@ protected:
         EXPECT_LT(activity.wakeUps, 20 * periods) << "the event loop spun";
         EXPECT_LT(activity.cpuSeconds, 0.5 * periods * periodMs / 1000.0) << "the process spun";
     }
-
-    QTemporaryDir linkDir;
-    const QString link = linkDir.filePath(QStringLiteral("vfo"));
-    std::unique_ptr<vfosim::PtyVfo> back;
 };
 
 // State() without the two fields the scan itself moves on every tick.

@@ -16,10 +16,6 @@
 namespace {
 
 const QString kPositive = QString::fromLatin1(kMsgNotPositiveInteger);
-QString Range(UINT min, UINT max) {
-    return QString::fromLatin1(kMsgOutOfRange).arg(min).arg(max);
-}
-
 struct FrameCase {
     const char* name;
     std::vector<std::pair<int, QString>> typed;  // edit, text
@@ -120,8 +116,7 @@ TEST_P(EepromRefusedTest, SendsNothingAfterTheExchangeRefusedAValue) {
 
     EXPECT_EQ(messages.texts(), QStringList{c.message});
     EXPECT_TRUE(NothingMoreSent()) << "a frame went out after the refusal";
-    EXPECT_EQ(QApplication::focusWidget(), Edit(refusedId))
-        << "the refused edit keeps the focus";
+    EXPECT_EQ(QApplication::focusWidget(), Edit(refusedId)) << "the refused edit keeps the focus";
     EXPECT_EQ(ControlText(refusedId), refusedText);
 }
 
@@ -130,20 +125,23 @@ TEST_P(EepromRefusedTest, SendsNothingAfterTheExchangeRefusedAValue) {
 INSTANTIATE_TEST_SUITE_P(
     HostileValues, EepromRefusedTest,
     ::testing::Values(
-        RefusedCase{"ClockTrim_300", {{IDC_CLOCK_TRIM, "300"}}, IDC_SEND_CLOCK_TRIM, Range(0, 255)},
-        RefusedCase{"ClockTrim_Minus1", {{IDC_CLOCK_TRIM, "-1"}}, IDC_SEND_CLOCK_TRIM, Range(0, 255)},
-        RefusedCase{"Max_16777217", {{IDC_MAX_FREQ, "16777217"}}, IDC_SEND_MAX, Range(4000000, 12000000)},
-        RefusedCase{"Min_0", {{IDC_MIN_FREQ, "0"}}, IDC_SEND_MIN, Range(1, 10000000)},
-        RefusedCase{"Min_20000000", {{IDC_MIN_FREQ, "20000000"}}, IDC_SEND_MIN, Range(1, 10000000)},
-        RefusedCase{"CorrA_50000000", {{IDC_CORR_A, "50000000"}}, IDC_WRITE_A, Range(0, 40000000)},
+        RefusedCase{"ClockTrim_300", {{IDC_CLOCK_TRIM, "300"}}, IDC_SEND_CLOCK_TRIM, RangeMessage(0, 255)},
+        RefusedCase{"ClockTrim_Minus1", {{IDC_CLOCK_TRIM, "-1"}}, IDC_SEND_CLOCK_TRIM, RangeMessage(0, 255)},
+        RefusedCase{
+            "Max_16777217", {{IDC_MAX_FREQ, "16777217"}}, IDC_SEND_MAX, RangeMessage(4000000, 12000000)},
+        RefusedCase{"Min_0", {{IDC_MIN_FREQ, "0"}}, IDC_SEND_MIN, RangeMessage(1, 10000000)},
+        RefusedCase{"Min_20000000", {{IDC_MIN_FREQ, "20000000"}}, IDC_SEND_MIN, RangeMessage(1, 10000000)},
+        RefusedCase{"CorrA_50000000", {{IDC_CORR_A, "50000000"}}, IDC_WRITE_A, RangeMessage(0, 40000000)},
         // Band I is taken in before band A: A's typed correction never reaches its field.
         RefusedCase{
             "CorrI_abc_BeforeCorrA", {{IDC_CORR_A, "1234567"}, {IDC_CORR_I, "abc"}}, IDC_WRITE_A, kPositive},
         RefusedCase{"CorrH_x_BeforeCorrA", {{IDC_CORR_A, "1234"}, {IDC_CORR_H, "x"}}, IDC_WRITE_A, kPositive},
         // A field that is no part of the frame holds it back just the same.
-        RefusedCase{"Speed_0_Config", {{IDC_SPEED, "0"}}, IDC_SEND_CONFIG, Range(100, 10000)},
-        RefusedCase{
-            "Memory3_12000001_BandK", {{IDC_FIXED_FREQU1 + 2, "12000001"}}, IDC_WRITE_K, Range(0, 12000000)}),
+        RefusedCase{"Speed_0_Config", {{IDC_SPEED, "0"}}, IDC_SEND_CONFIG, RangeMessage(100, 10000)},
+        RefusedCase{"Memory3_12000001_BandK",
+                    {{IDC_FIXED_FREQU1 + 2, "12000001"}},
+                    IDC_WRITE_K,
+                    RangeMessage(0, 12000000)}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 struct NoPortCase {

@@ -16,10 +16,6 @@
 namespace {
 
 const QString kPositive = QString::fromLatin1(kMsgNotPositiveInteger);
-QString Range(UINT min, UINT max) {
-    return QString::fromLatin1(kMsgOutOfRange).arg(min).arg(max);
-}
-
 class ExchangeFocus : public DialogTest {
 protected:
     // A steady caret: a blinking one could be caught in its dark phase.
@@ -83,7 +79,7 @@ TEST_F(ExchangeFocus, EnterWithARefusedFieldReportsItOnceAndSendsNothing) {
     QTest::keyClick(Edit(IDC_FREQUENCY), Qt::Key_Return);
 
     EXPECT_TRUE(NothingMoreSent());
-    EXPECT_EQ(messages.texts(), QStringList{Range(100, 10000)}) << Shown();
+    EXPECT_EQ(messages.texts(), QStringList{RangeMessage(100, 10000)}) << Shown();
     EXPECT_FALSE(dlg->IsEnded());
     EXPECT_EQ(dlg->m_vfo.frequency, 7050000u) << "a field before the refused one takes its value";
     ExpectReadyForCorrection(Edit(IDC_SPEED), QStringLiteral("5"));
@@ -102,7 +98,8 @@ TEST_F(ExchangeFocus, ScanTickThatRefusesAMemoryDoesNotTakeOverTheTypedFrequency
 
     ASSERT_TRUE(WaitUntil([&] { return !dlg->IsTimerRunning(CVfoControlDlg::kScanTimer); }));
     EXPECT_TRUE(NothingMoreSent());
-    EXPECT_EQ(messages.texts(), QStringList({Range(0, 12000000), QStringLiteral("Incorrect Frequency!")}))
+    EXPECT_EQ(messages.texts(),
+              QStringList({RangeMessage(0, 12000000), QStringLiteral("Incorrect Frequency!")}))
         << Shown();
     ExpectReadyForCorrection(Edit(IDC_FIXED_FREQU1 + 1), QStringLiteral("12000001"));
 }

@@ -25,11 +25,6 @@ constexpr UINT kStartFrequency = 5000000;  // what the dialog opens with
 constexpr UINT kDefaultMaxFreq = 10000000;
 constexpr UINT kQuickScanMs = 100;  // the shortest period the speed edit accepts
 
-Bytes FrequencyFrame(UINT hz) {
-    return {0x55, static_cast<std::uint8_t>(hz >> 16), static_cast<std::uint8_t>(hz >> 8),
-            static_cast<std::uint8_t>(hz)};
-}
-
 Bytes Concat(const std::vector<Bytes>& frames) {
     Bytes all;
     for (const Bytes& frame : frames)

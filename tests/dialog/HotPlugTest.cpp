@@ -9,20 +9,15 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
 
 namespace {
 
-class HotPlugDialog : public DialogTest {
+class HotPlugDialog : public LinkedPortTest {
 protected:
-    HotPlugDialog() {
-        std::string error;
-        EXPECT_TRUE(vfo.MakeLink(link.toStdString(), &error)) << error;
-        SetPortDevice(QStringLiteral("COM1"), link);
-    }
+    HotPlugDialog() : LinkedPortTest(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")) {}
 
     void OpenAndWatch() {
         OpenDialog();
@@ -37,19 +32,15 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return dlg->m_link.State() == LinkState::Gone; }));
     }
 
+    // ... and opened again by itself.
     vfosim::PtyVfo& PlugBackIn() {
-        back = std::make_unique<vfosim::PtyVfo>();
-        std::string error;
-        EXPECT_TRUE(back->MakeLink(link.toStdString(), &error)) << error;
+        vfosim::PtyVfo& device = LinkedPortTest::PlugBackIn();
         EXPECT_TRUE(WaitUntil([&] { return dlg->m_link.State() == LinkState::Reopened; }));
-        return *back;
+        return device;
     }
 
     QString ToolTip() const { return Button(IDC_COM1)->toolTip(); }
 
-    QTemporaryDir linkDir;
-    const QString link = linkDir.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
-    std::unique_ptr<vfosim::PtyVfo> back;
     QStringList toldStates;
 };
 

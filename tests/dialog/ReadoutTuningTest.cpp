@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <cstdint>
 #include <optional>
@@ -30,11 +29,6 @@ constexpr UINT kStartFrequency = 5000000;  // what the dialog opens with
 
 // Digits by weight, as indices into kReadoutDigits.
 enum Digit { k10MHz, k1MHz, k100kHz, k10kHz, k1kHz, k100Hz, k10Hz, k1Hz };
-
-Bytes FrequencyFrame(UINT hz) {
-    return {0x55, static_cast<std::uint8_t>(hz >> 16), static_cast<std::uint8_t>(hz >> 8),
-            static_cast<std::uint8_t>(hz)};
-}
 
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
@@ -85,11 +79,7 @@ protected:
         dlg->ShowFrequency();
     }
 
-    void Wheel(QPoint at, int delta) {
-        QWheelEvent event(at, Readout().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&Readout(), &event);
-    }
+    void Wheel(QPoint at, int delta) { SendWheel(Readout(), at, delta); }
     void ClickHalf(int digit, bool upper) {
         const QRect cell = Cell(digit);
         const int y = upper ? cell.top() + cell.height() / 4 : cell.bottom() - cell.height() / 4;

@@ -85,7 +85,7 @@ protected:
     const QString device =
         root.filePath(QStringLiteral("serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
     QHash<QString, DeviceIdentity> identities;
-    // Before the link: its port closes before a pty goes (see SerialLinkTest).
+    // Before the link: its port closes before a pty goes (see VfoLinkTest).
     std::deque<PtyPeer> peers;
     VfoLink link;
     LinkMessageRecorder messages{link};

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
-#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -59,12 +58,6 @@ QRect Difference(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
     return box;
-}
-
-void SendWheel(CFrequencyReadout& readout, QPoint at, int delta) {
-    QWheelEvent event(at, readout.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&readout, &event);
 }
 
 // ---------------------------------------------------------------------------

@@ -50,7 +50,7 @@ TEST(SimOverLink, FramesFromTheLinkArriveAndTheMemoryReadGetsTheImage) {
 
         link.Send(VfoFrame{0x58});
         const ReadResult read = AwaitRead(link);
-        const RxBlock& block = read.block;
+        const VfoRecord& block = read.block;
         EXPECT_EQ(read.received, 64);
         vfosim::EepromImage expected = Numbered();
         expected[vfosim::kPttOffset] = 0;

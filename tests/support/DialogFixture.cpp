@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimerEvent>
 
+#include <string>
+
 MessageBoxRecorder::MessageBoxRecorder() {
     m_previous = AfxSetMessageBoxHandler([this](const MessageBoxRequest& request) {
         requests.push_back(request);
@@ -178,4 +180,17 @@ Bytes DialogTest::TakeBytes(std::size_t n) {
 bool DialogTest::NothingMoreSent(int waitMs) {
     QTest::qWait(waitMs);
     return vfo.ReceivedBytes().size() == m_taken;
+}
+
+LinkedPortTest::LinkedPortTest(const QString& name) : link(linkDir.filePath(name)) {
+    std::string error;
+    EXPECT_TRUE(vfo.MakeLink(link.toStdString(), &error)) << error;
+    SetPortDevice(QStringLiteral("COM1"), link);
+}
+
+vfosim::PtyVfo& LinkedPortTest::PlugBackIn() {
+    back = std::make_unique<vfosim::PtyVfo>();
+    std::string error;
+    EXPECT_TRUE(back->MakeLink(link.toStdString(), &error)) << error;
+    return *back;
 }

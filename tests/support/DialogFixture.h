@@ -12,12 +12,15 @@
 
 #include "dialog/VfoControlDlg.h"
 #include "framework/Afx.h"
+#include "framework/Dialog.h"
 #include "res/resource.h"
 #include "sim/PtyVfo.h"
 #include "tests/support/TestSupport.h"
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
@@ -44,6 +47,18 @@ struct BandTable {
         return corr == o.corr && sub == o.sub && minFreq == o.minFreq && maxFreq == o.maxFreq;
     }
 };
+
+// The set-frequency frame as the VFO expects it, spelled out here rather
+// than taken from the encoder, so that the tests catch the encoder's mistakes.
+inline Bytes FrequencyFrame(UINT hz) {
+    return {0x55, static_cast<std::uint8_t>(hz >> 16), static_cast<std::uint8_t>(hz >> 8),
+            static_cast<std::uint8_t>(hz)};
+}
+
+// The message that refuses a number outside min .. max.
+inline QString RangeMessage(UINT min, UINT max) {
+    return QString::fromLatin1(kMsgOutOfRange).arg(min).arg(max);
+}
 
 inline void PrintTo(const BandTable& t, std::ostream* os) {
     for (std::size_t i = 0; i < t.corr.size(); ++i)
@@ -130,6 +145,17 @@ protected:
         t.minFreq = ControlText(IDC_MIN_FREQ).toUInt();
         t.maxFreq = ControlText(IDC_MAX_FREQ).toUInt();
     }
+    // The band table as the fields hold it, and as the controls show it.
+    BandTable FieldBandTable() const {
+        BandTable t;
+        BandTableFromFields(t);
+        return t;
+    }
+    BandTable ShownBandTable() const {
+        BandTable t;
+        BandTableFromControls(t);
+        return t;
+    }
     // The other way: t into the fields (the controls are not touched).
     template <class Table>
     void BandTableToFields(const Table& t) {
@@ -164,4 +190,19 @@ protected:
 
 private:
     std::size_t m_taken = 0;
+};
+
+// The dialog with COM1 on a link, in a temporary folder, to the simulator's
+// pty, as a /dev/serial/by-id path is to an adapter's node: a device plugged
+// back in comes back under the same path.
+class LinkedPortTest : public DialogTest {
+protected:
+    explicit LinkedPortTest(const QString& name);
+
+    // The adapter plugged in again: a new device behind the same path.
+    vfosim::PtyVfo& PlugBackIn();
+
+    QTemporaryDir linkDir;
+    const QString link;
+    std::unique_ptr<vfosim::PtyVfo> back;
 };

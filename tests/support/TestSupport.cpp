@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QThread>
+#include <QWheelEvent>
+#include <QWidget>
 
 #include <grp.h>
 #include <pwd.h>
@@ -73,6 +75,12 @@ ReadResult AwaitRead(VfoLink& link, int timeoutMs) {
     EXPECT_TRUE(WaitUntil([&result] { return result.has_value(); }, timeoutMs)) << "the read did not end";
     QObject::disconnect(connection);
     return result.value_or(ReadResult{});
+}
+
+void SendWheel(QWidget& target, QPoint at, int delta) {
+    QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&target, &event);
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
@@ -186,6 +194,16 @@ QString NodeOf(const QString& path) {
         .arg(info.st_mode, 0, 8)
         .arg(info.st_ino)
         .arg(info.st_rdev);
+}
+
+QByteArray FileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QString TestOutputFolder() {

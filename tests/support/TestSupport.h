@@ -1,7 +1,10 @@
 #pragma once
 // Support shared by every test executable.
 
+#include "vfo/VfoLink.h"
+
 #include <QByteArray>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -11,6 +14,8 @@
 
 #include <functional>
 #include <ostream>
+
+class QWidget;
 
 // Gives the test a private, empty per-user settings store and data folder
 // ($XDG_DATA_HOME, where the images read are kept) for its lifetime, so no
@@ -34,8 +39,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-#include "vfo/VfoLink.h"
-
 // Collects what a serial link reports, as a user would be shown it.
 class LinkMessageRecorder {
 public:
@@ -48,6 +51,10 @@ public:
 // Starts a memory read on link and runs the event loop until it ends; a read
 // that has not ended after timeoutMs fails the test.
 ReadResult AwaitRead(VfoLink& link, int timeoutMs = 10000);
+
+// A turn of a mouse wheel over target at (target's coordinates): delta in
+// 120ths of a notch, positive away from the user.
+void SendWheel(QWidget& target, QPoint at, int delta);
 
 // Runs the Qt event loop until pred() holds or timeoutMs passes; returns pred().
 // Waits on events, never on a fixed sleep: the bound is generous for slow CI.
@@ -80,6 +87,11 @@ QStringList EntriesOf(const QString& folder);
 // The node at path itself (a link is not followed): type, mode, inode and
 // device, as text, so that a node replaced or changed compares unequal.
 QString NodeOf(const QString& path);
+
+// The whole file at path, or nothing when it cannot be read.
+QByteArray FileContents(const QString& path);
+// Replaces the file at path with bytes; false when not all of them are written.
+bool WriteFile(const QString& path, const QByteArray& bytes);
 
 // Folder in the build tree for files a test leaves for people to look at
 // (screenshots).

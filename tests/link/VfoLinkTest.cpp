@@ -53,7 +53,7 @@ void SendAll(VfoLink& link, const QByteArray& bytes) {
         link.Send(VfoFrame{static_cast<std::uint8_t>(b)});
 }
 
-QByteArray RxBytes(const RxBlock& block, int from, int count) {
+QByteArray RxBytes(const VfoRecord& block, int from, int count) {
     return QByteArray(reinterpret_cast<const char*>(block.data()) + from, count);
 }
 
@@ -70,7 +70,7 @@ bool SlaveHasInput(int slaveFd) {
     return ::poll(&fd, 1, 10000) == 1 && (fd.revents & POLLIN) != 0;
 }
 
-class SerialLinkTest : public ::testing::Test {
+class VfoLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok());
@@ -89,7 +89,7 @@ protected:
     LinkMessageRecorder messages{link};
 };
 
-TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
+TEST_F(VfoLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
     // Start from a line set up quite differently.
     termios before{};
     ASSERT_EQ(::tcgetattr(peer.slaveFd(), &before), 0);
@@ -113,7 +113,7 @@ TEST_F(SerialLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
     EXPECT_EQ(line.c_iflag & (IXON | IXOFF | IXANY), 0u);
 }
 
-TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
+TEST_F(VfoLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
     ASSERT_TRUE(Open("COM1"));
 
     // Only the low 8 bits of a value go out.
@@ -136,7 +136,7 @@ TEST_F(SerialLinkTest, BytesLeaveInCallOrderEvenInALongBurst) {
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
-TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
+TEST_F(VfoLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
     ASSERT_TRUE(Open("COM1"));
 
     // More than the pty takes while nobody reads it: the rest waits in the link.
@@ -154,13 +154,13 @@ TEST_F(SerialLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
     QByteArray late;
     peer.Serve([&](PtyPeer& p) {
         late = p.Await(static_cast<int>(sent.size() - early.size()));
-        p.Write(Pattern(0, kRxBlockSize));
+        p.Write(Pattern(0, kRecordLength));
     });
     const int received = AwaitRead(link).received;
     peer.Join();
 
     EXPECT_TRUE(early + late == sent) << "got " << (early.size() + late.size()) << " of " << sent.size();
-    EXPECT_EQ(received, kRxBlockSize);
+    EXPECT_EQ(received, kRecordLength);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
@@ -179,7 +179,7 @@ struct ReadCase {
 };
 
 std::vector<ReplyStep> FullReplyThenChatter() {
-    std::vector<ReplyStep> steps{{0, kRxBlockSize}};
+    std::vector<ReplyStep> steps{{0, kRecordLength}};
     for (int i = 0; i < 25; ++i)
         steps.push_back({100, 1});
     return steps;
@@ -204,9 +204,9 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SerialLinkReadTest : public SerialLinkTest, public ::testing::WithParamInterface<ReadCase> {};
+class VfoLinkReadTest : public VfoLinkTest, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
+TEST_P(VfoLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     const ReadCase& c = GetParam();
     ASSERT_TRUE(Open("COM1"));
 
@@ -226,14 +226,14 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     const ReadResult read = AwaitRead(link);
     const qint64 elapsed = clock.elapsed();
 
-    EXPECT_EQ(read.status, c.expectedCount == kRxBlockSize ? ReadStatus::Complete : ReadStatus::Short);
+    EXPECT_EQ(read.status, c.expectedCount == kRecordLength ? ReadStatus::Complete : ReadStatus::Short);
     EXPECT_EQ(read.received, c.expectedCount);
     EXPECT_TRUE(RxBytes(read.block, 0, c.expectedCount) == Pattern(0, c.expectedCount));
-    EXPECT_TRUE(RxBytes(read.block, c.expectedCount, kRxBlockSize - c.expectedCount) ==
-                QByteArray(kRxBlockSize - c.expectedCount, static_cast<char>(kUntouched)))
+    EXPECT_TRUE(RxBytes(read.block, c.expectedCount, kRecordLength - c.expectedCount) ==
+                QByteArray(kRecordLength - c.expectedCount, static_cast<char>(kUntouched)))
         << "bytes past those read were overwritten";
 
-    if (c.expectedCount == kRxBlockSize) {
+    if (c.expectedCount == kRecordLength) {
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
     } else {
         EXPECT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
@@ -246,7 +246,7 @@ TEST_P(SerialLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Replies, SerialLinkReadTest, ::testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(Replies, VfoLinkReadTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 constexpr int kChatterPeriodMs = 100;
@@ -257,7 +257,7 @@ constexpr int kChatterPeriodMs = 100;
 // of the read's total time-out, so the read collects no more than that long
 // gives; one that waited for the writes on a clock of its own would listen
 // twice as long and collect twice as many.
-TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
+TEST_F(VfoLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
     ASSERT_TRUE(Open("COM1"));
     SendAll(link, QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
     link.Send(MemoryReadFrame());
@@ -279,7 +279,7 @@ TEST_F(SerialLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut)
         << messages.details.first().toStdString();
 }
 
-TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
+TEST_F(VfoLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
     // A memory-write frame before any port was chosen: the caller hears why
     // it did not go out, and tells its user (once a byte, in the dialog).
     EXPECT_EQ(link.Send(BandCorrectionFrame(2, 1'000'000, false)), SendStatus::NoPortSelected);
@@ -289,13 +289,13 @@ TEST_F(SerialLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {
     EXPECT_EQ(read.status, ReadStatus::NoPortSelected);
     EXPECT_EQ(read.received, 0);
     EXPECT_EQ(messages.texts, QStringList(1, kMsgPortNotSelected));
-    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
-                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_TRUE(RxBytes(read.block, 0, kRecordLength) ==
+                QByteArray(kRecordLength, static_cast<char>(kUntouched)));
     EXPECT_FALSE(link.HasOpened());
     EXPECT_TRUE(peer.CollectOnGuiThread(1, 200).isEmpty());
 }
 
-TEST_F(SerialLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
+TEST_F(VfoLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
     const QByteArray frame = BytesOf({kCmdBandSelect, BandByte(3)});
     ASSERT_TRUE(Open("COM1"));
     SendAll(link, frame);
@@ -310,16 +310,16 @@ TEST_F(SerialLinkTest, ReopeningTheOpenPortWorksAndDropsStaleInput) {
     EXPECT_TRUE(peer.CollectOnGuiThread(2) == frame);
 
     peer.Serve([](PtyPeer& p) {
-        if (p.Await(1) == BytesOf({kCmdMemoryRead})) p.Write(Pattern(0, kRxBlockSize));
+        if (p.Await(1) == BytesOf({kCmdMemoryRead})) p.Write(Pattern(0, kRecordLength));
     });
     link.Send(MemoryReadFrame());
     const ReadResult read = AwaitRead(link);
-    EXPECT_EQ(read.received, kRxBlockSize);
-    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) == Pattern(0, kRxBlockSize));
+    EXPECT_EQ(read.received, kRecordLength);
+    EXPECT_TRUE(RxBytes(read.block, 0, kRecordLength) == Pattern(0, kRecordLength));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
-TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
+TEST_F(VfoLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
 
@@ -332,7 +332,7 @@ TEST_F(SerialLinkTest, MissingDeviceBeforeAnyOpenNamesTheDevice) {
     EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::NoPortSelected);
 }
 
-TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) {
+TEST_F(VfoLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) {
     const QString missing = QStringLiteral("/dev/no-such-vfo-adapter");
     SetPortDevice(QStringLiteral("COM3"), missing);
     ASSERT_TRUE(Open("COM1"));
@@ -359,11 +359,11 @@ TEST_F(SerialLinkTest, MissingDeviceAfterAnOpenKeepsTheFlagAndEveryByteSaysWhy) 
     EXPECT_EQ(read.received, 0);
     EXPECT_EQ(messages.texts, (QStringList{kMsgComOpenError, kMsgNoDataReceived}));
     EXPECT_EQ(messages.details.last(), link.NoPortDetail()) << "the same reason";
-    EXPECT_TRUE(RxBytes(read.block, 0, kRxBlockSize) ==
-                QByteArray(kRxBlockSize, static_cast<char>(kUntouched)));
+    EXPECT_TRUE(RxBytes(read.block, 0, kRecordLength) ==
+                QByteArray(kRecordLength, static_cast<char>(kUntouched)));
 }
 
-TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
+TEST_F(VfoLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     ASSERT_TRUE(Open("COM1"));
     SendAll(link, BytesOf({kCmdPtt, 0, kCmdY, 1, 0}));
     ASSERT_EQ(peer.CollectOnGuiThread(5).size(), 5);
@@ -406,7 +406,7 @@ TEST_F(SerialLinkTest, HangUpIsReportedOnceWithoutSpinningAndTheNextOpenWorks) {
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
 }
 
-TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
+TEST_F(VfoLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
     ASSERT_TRUE(Open("COM1"));
     peer.Serve([](PtyPeer& p) {
         if (p.Await(1) != BytesOf({kCmdMemoryRead})) return;
@@ -432,7 +432,7 @@ TEST_F(SerialLinkTest, HangUpDuringAReadShowsOnlyTheLossMessage) {
 
 // The read waits from the event loop: timers keep firing, and nothing cuts
 // into it. A frame sent meanwhile is refused as busy, and so is a second read.
-TEST_F(SerialLinkTest, ASilentReadLeavesTheEventLoopRunningAndRefusesFramesAsBusy) {
+TEST_F(VfoLinkTest, ASilentReadLeavesTheEventLoopRunningAndRefusesFramesAsBusy) {
     ASSERT_TRUE(Open("COM1"));
     ASSERT_EQ(link.Send(MemoryReadFrame()), SendStatus::Sent);
 
