@@ -133,6 +133,7 @@ public:
     void OnReadoutStep(qint64 hertz);
 
     static constexpr UINT kScanTimer = 15;
+    static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand
 
 signals:
     // The DDS frequency or the band changed, whoever changed it: a handler,
@@ -141,9 +142,6 @@ signals:
     void vfoChanged(const VfoState& vfo);
     // The link's state changed: text is LinkStateText().
     void linkStateChanged(const QString& text);
-
-public:
-    static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand
 
 protected:
     BOOL OnInitDialog() override;
