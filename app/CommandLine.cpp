@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "remote/RigctlServer.h"
 #include "res/Version.h"
 
 #include <QCommandLineOption>
@@ -43,13 +44,18 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
         QStringLiteral("rigctl"),
         QStringLiteral("let other programs tune the VFO over the network (rigctld's "
                        "protocol), whatever the settings say"));
-    const QCommandLineOption rigctlPort(QStringLiteral("rigctl-port"),
-                                        QStringLiteral("listen for rig control on port N (default 4532)"),
-                                        QStringLiteral("N"));
+    // The defaults are the server's own, so the help and the man page made
+    // from it say what a run without these options does.
+    const RigctlConfig defaults;
+    const QCommandLineOption rigctlPort(
+        QStringLiteral("rigctl-port"),
+        QStringLiteral("listen for rig control on port N (default %1)").arg(defaults.port),
+        QStringLiteral("N"));
     const QCommandLineOption rigctlAddress(
         QStringLiteral("rigctl-address"),
-        QStringLiteral("listen for rig control on IP address A (default 127.0.0.1; any other lets the "
-                       "network tune the VFO)"),
+        QStringLiteral("listen for rig control on IP address A (default %1; any other lets the "
+                       "network tune the VFO)")
+            .arg(defaults.address.toString()),
         QStringLiteral("A"));
     for (const QCommandLineOption* option : {&help, &version, &rigctl, &rigctlPort, &rigctlAddress})
         parser.addOption(*option);
