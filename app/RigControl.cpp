@@ -57,10 +57,10 @@ std::uint32_t RigControl::TransceiverFrequency() const {
     return ReadoutFrequency(m_dlg.m_vfo);
 }
 
-// The tuning limits hold while a band is selected, and with a band text that
-// names no band; only band "0" is free of them.
+// The tuning limits hold while the VFO is on a band, and wherever the dialog
+// holds them for its band text.
 bool RigControl::IsLimited() const {
-    return m_dlg.m_vfo.band != kNoBand || m_dlg.m_strBand != QLatin1String("0");
+    return m_dlg.m_vfo.band != kNoBand || m_dlg.HoldsTuningLimits();
 }
 
 RigTarget::TuneResult RigControl::SetTransceiverFrequency(std::uint32_t hz) {

@@ -18,7 +18,7 @@ void CVfoControlDlg::ShowFrequency() {
     // does; unlike "0" it still keeps the frequency within the limits.
     const Band* band = FindBand(m_strBand);
     m_vfo.band = band ? BandIndex(*band) : kNoBand;
-    if (!band && m_strBand != QLatin1String("0"))
+    if (!band && HoldsTuningLimits())
         m_vfo.frequency = ClampToLimits(m_vfo.frequency, m_vfo.minFrequency, m_vfo.maxFrequency);
 
     const std::uint32_t shown = ReadoutFrequency(m_vfo);

@@ -88,6 +88,9 @@ public:
     // Clamps the frequency to the tuning limits while a band is selected and
     // shows the frequency the transceiver is on.
     void ShowFrequency();
+    // The tuning limits hold for every band text but "0": a band, and also a
+    // text that names none (which shows the DDS frequency, as "0" does).
+    bool HoldsTuningLimits() const { return m_strBand != QLatin1String("0"); }
     // Sends the DDS frequency to the VFO; refuses anything above 12 MHz.
     void SendFrequency();
     // Hands one frame to the link in one write. Without a port (none chosen,
