@@ -80,7 +80,9 @@ tidy: tidy-deps
 	cmake --build $(TESTING) -j $(JOBS)
 	run-clang-tidy -p $(TESTING) -j $(JOBS) -quiet '$(TIDY_SOURCES)'
 
-# Figures and ratios against baselines run beside them; never a pass/fail on time.
+# Figures and ratios against baselines run beside them; fails when a headline
+# figure misses its target (bench/run). Not part of CI: timings on shared
+# machines are noisy.
 bench: test-deps
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS)
