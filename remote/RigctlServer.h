@@ -5,6 +5,7 @@
 // misbehaves is cut off without touching the others or the VFO.
 
 #include "remote/RigTarget.h"
+#include "remote/RigctlDefaults.h"
 #include "remote/RigctlProtocol.h"
 
 #include <QByteArray>
@@ -20,8 +21,8 @@ class QTcpSocket;
 // Where to listen; the caller reads it from wherever it keeps its settings.
 // Anything but loopback exposes the VFO to the network and is the user's call.
 struct RigctlConfig {
-    QHostAddress address{QHostAddress::LocalHost};
-    quint16 port = 4532;  // rigctld's own; 0 picks a free one
+    QHostAddress address{QString::fromLatin1(kRigctlDefaultAddress)};
+    quint16 port = kRigctlDefaultPort;  // 0 picks a free one
 };
 
 // What the window shows of the server.
