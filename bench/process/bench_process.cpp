@@ -104,7 +104,7 @@ struct Batch {
 double Spread(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const auto at = [&values](double q) {
-        return values[static_cast<std::size_t>(q * (values.size() - 1) + 0.5)];
+        return values[static_cast<std::size_t>(std::lround(q * static_cast<double>(values.size() - 1)))];
     };
     return (at(0.75) - at(0.25)) / 2;
 }

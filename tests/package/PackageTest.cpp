@@ -93,7 +93,7 @@ TEST_F(Package, HoldsEveryFileWhereItSaysAndNothingElse) {
         "usr/share/doc/vfocontrol/changelog.gz",
         "usr/share/icons/hicolor/scalable/apps/vfocontrol.svg",
         "usr/share/pixmaps/vfocontrol.xpm",
-        "usr/" VFO_RIGCTL_MODULE_FILE,  // rig control, loaded when first switched on
+        QStringLiteral("usr/%1").arg(VFO_RIGCTL_MODULE_FILE),  // rig control, loaded when first wanted
     };
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/vfocontrol.png").arg(size);
