@@ -15,6 +15,8 @@ PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
                   lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
+# valgrind: bench/phases counts each phase's instructions with callgrind.
+BENCH_PACKAGES := $(TEST_PACKAGES) valgrind
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
@@ -27,7 +29,7 @@ FUZZ    := build/fuzz
 PACKAGE := build/package
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps package-deps install package clean
+.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps bench-deps fuzz-deps package-deps install package clean
 
 all: build
 
@@ -39,6 +41,9 @@ test-deps:
 
 tidy-deps:
 	@tools/ensure-packages $(TIDY_PACKAGES)
+
+bench-deps:
+	@tools/ensure-packages $(BENCH_PACKAGES)
 
 fuzz-deps:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
@@ -83,7 +88,7 @@ tidy: tidy-deps
 # Figures and ratios against baselines run beside them; fails when a headline
 # figure misses its target (bench/run). Not part of CI: timings on shared
 # machines are noisy.
-bench: test-deps
+bench: bench-deps
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS)
 	bench/run $(BENCH)
