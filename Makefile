@@ -17,6 +17,9 @@ TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev f
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 # valgrind: bench/phases counts each phase's instructions with callgrind.
 BENCH_PACKAGES := $(TEST_PACKAGES) valgrind
+# make screenshot only: an X server of its own, a window manager, the grab
+# (xwd, xwininfo, xprop) and its conversion to PNG. No test needs them.
+SCREENSHOT_PACKAGES := $(BUILD_PACKAGES) xvfb openbox x11-apps x11-utils netpbm
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
@@ -29,7 +32,7 @@ FUZZ    := build/fuzz
 PACKAGE := build/package
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps bench-deps fuzz-deps package-deps install package clean
+.PHONY: all run demo screenshot screenshot-deps test test-sanitize tidy bench fuzz build deps test-deps bench-deps fuzz-deps package-deps install package clean
 
 all: build
 
@@ -44,6 +47,9 @@ tidy-deps:
 
 bench-deps:
 	@tools/ensure-packages $(BENCH_PACKAGES)
+
+screenshot-deps:
+	@tools/ensure-packages $(SCREENSHOT_PACKAGES)
 
 fuzz-deps:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
@@ -61,6 +67,11 @@ run: build
 # The program against the VFO simulator, no hardware needed.
 demo: build
 	tools/demo $(RELEASE)
+
+# The front page's picture, doc/vfocontrol.png: the program on its own X
+# server against the simulator, its window grabbed.
+screenshot: screenshot-deps build
+	tools/screenshot $(RELEASE) doc/vfocontrol.png
 
 test: test-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
