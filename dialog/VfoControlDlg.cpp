@@ -55,6 +55,11 @@ const Band* FindBand(const QString& bandText) {
     return nullptr;
 }
 
+QString BandText(int band) {
+    if (band == kNoBand) return QStringLiteral("0");
+    return QString(QLatin1Char(kBands[static_cast<std::size_t>(band)].letter));
+}
+
 namespace {
 
 using Entry = MessageMapEntry<CVfoControlDlg>;

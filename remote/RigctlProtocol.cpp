@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace rigctl {
 namespace {
@@ -148,9 +149,12 @@ Reply GetPtt(const Args&, RigTarget&, RigState&) {
     return Answer({{"PTT", "0"}});
 }
 
-// The VFO has no PTT command.
-Reply SetPtt(const Args&, RigTarget&, RigState&) {
-    return Code(kNotAvailable);
+// The VFO never transmits, so releasing PTT is done already; it has no PTT
+// command to key the transmitter with.
+Reply SetPtt(const Args& args, RigTarget&, RigState&) {
+    int ptt = 0;
+    if (!ParseWhole(args[0], ptt)) return Code(kInvalidParameter);
+    return Code(ptt == 0 ? kOk : kNotAvailable);
 }
 
 // A plain "0": anything else switches Hamlib's clients into VFO mode.
@@ -247,7 +251,9 @@ const Command* FindCommand(std::string_view name) {
     const bool isLong = name.size() > 1 && name[0] == '\\';
     if (!isLong && name.size() != 1) return nullptr;
     for (const Command& command : kCommands) {
-        if (isLong ? command.longName == name.substr(1) : command.shortName == name[0]) return &command;
+        if (isLong ? command.longName == name.substr(1)
+                   : command.shortName != '\0' && command.shortName == name[0])
+            return &command;
     }
     return nullptr;
 }
@@ -293,21 +299,31 @@ std::vector<Request> ParseLine(std::string_view line) {
     std::vector<Request> requests;
     std::string_view rest = line;
     for (std::string_view token = NextToken(rest); !token.empty(); token = NextToken(rest)) {
-        Request request;
-        if (token.size() > 1 && IsSeparatorMark(token[0])) {
-            request.separator = token[0] == '+' ? '\n' : token[0];
-            token.remove_prefix(1);
-        }
-        request.command = FindCommand(token);
-        if (request.command) {
-            for (int i = 0; i < request.command->argCount && !request.argsMissing; ++i) {
-                const std::string_view arg = NextToken(rest);
-                request.argsMissing = arg.empty();
-                if (!arg.empty()) request.args.emplace_back(arg);
+        // Hamlib reads a line letter by letter, so one-letter commands may run
+        // together ("fmv" is f, m, v, as CQRLOG polls), each with a mark of its
+        // own ("f+m"); a long name runs to the end of the token.
+        while (!token.empty()) {
+            Request request;
+            if (token.size() > 1 && IsSeparatorMark(token[0])) {
+                request.separator = token[0] == '+' ? '\n' : token[0];
+                token.remove_prefix(1);
             }
+            const std::string_view name = token[0] == '\\' ? token : token.substr(0, 1);
+            token.remove_prefix(name.size());
+            request.command = FindCommand(name);
+            if (request.command) {
+                // What a run has left after a letter with arguments is the
+                // first of them ("MUSB 0"), as Hamlib reads it.
+                for (int i = 0; i < request.command->argCount && !request.argsMissing; ++i) {
+                    const std::string_view arg =
+                        i == 0 && !token.empty() ? std::exchange(token, {}) : NextToken(rest);
+                    request.argsMissing = arg.empty();
+                    if (!arg.empty()) request.args.emplace_back(arg);
+                }
+            }
+            requests.push_back(std::move(request));
+            if (!requests.back().command) return requests;
         }
-        requests.push_back(std::move(request));
-        if (!requests.back().command) break;
     }
     return requests;
 }
