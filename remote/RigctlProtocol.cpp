@@ -48,10 +48,13 @@ constexpr std::uint64_t AllModes() {
 // The tuning steps of the window's slider.
 constexpr int kTuningSteps[] = {1, 100, 500, 1000, 25000};
 
-constexpr char kVfoName[] = "VFOA";  // the one VFO there is
-constexpr int kVfoBit = 0x1;         // Hamlib's VFO A
-constexpr int kAntennaBit = 0x1;     // a single antenna
-constexpr int kHamlibNetModel = 2;   // what a client of Hamlib's network rig expects to see
+// The transceiver's VFOs as Hamlib names them. Hamlib's clients switch to
+// VFO B and back around every read of A (rigctlcom does), and take a refusal
+// for a switch all the same: both name the one frequency this VFO tunes.
+constexpr std::string_view kVfoNames[] = {"VFOA", "VFOB"};
+constexpr int kVfoBit = 0x1;        // Hamlib's VFO A
+constexpr int kAntennaBit = 0x1;    // a single antenna
+constexpr int kHamlibNetModel = 2;  // what a client of Hamlib's network rig expects to see
 constexpr int kItuRegion = 1;
 
 // A reply that is only its status line.
@@ -126,16 +129,24 @@ Reply SetMode(const Args& args, RigTarget&, RigState& state) {
     return Code(kInvalidParameter);
 }
 
-Reply GetVfo(const Args&, RigTarget&, RigState&) {
-    return Answer({{"VFO", kVfoName}});
+Reply GetVfo(const Args&, RigTarget&, RigState& state) {
+    return Answer({{"VFO", state.vfo}});
 }
 
-Reply SetVfo(const Args& args, RigTarget&, RigState&) {
-    return Code(args[0] == kVfoName || args[0] == "currVFO" ? kOk : kNotAvailable);
+Reply SetVfo(const Args& args, RigTarget&, RigState& state) {
+    if (args[0] == "currVFO") return Code(kOk);
+    for (const std::string_view name : kVfoNames) {
+        if (name == args[0]) {
+            state.vfo = name;
+            return Code(kOk);
+        }
+    }
+    return Code(kNotAvailable);
 }
 
-Reply GetSplit(const Args&, RigTarget&, RigState&) {
-    return Answer({{"Split", "0"}, {"TX VFO", kVfoName}});
+// Without split the transceiver sends on the VFO it receives on.
+Reply GetSplit(const Args&, RigTarget&, RigState& state) {
+    return Answer({{"Split", "0"}, {"TX VFO", state.vfo}});
 }
 
 // Split is the transceiver's business; this VFO only ever tunes one frequency.

@@ -32,9 +32,11 @@ enum ErrorCode : int {
 };
 
 // What the server keeps for the transceiver itself, shared by every client:
-// its mode is switched on the transceiver, the VFO has no mode command.
+// its mode is switched on the transceiver, the VFO has no mode command; and
+// the VFO a client named last, A or B, both the one frequency tuned here.
 struct RigState {
     std::string mode = "USB";
+    std::string vfo = "VFOA";
 };
 
 struct Command;

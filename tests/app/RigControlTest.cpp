@@ -19,6 +19,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +32,41 @@
 namespace {
 
 constexpr std::uint32_t kCorrection = 7'000'000;  // the transceiver is on DDS + 7 MHz
+
+// A serial port as a CAT program has it: the other end of a pty whose slave
+// side a program like rigctlcom opens by its path.
+class CatPort {
+public:
+    CatPort() {
+        if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) return;
+        termios raw{};
+        ::tcgetattr(m_master, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_master, TCSANOW, &raw);
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    }
+    ~CatPort() {
+        if (m_master >= 0) ::close(m_master);
+        if (m_slave >= 0) ::close(m_slave);
+    }
+    CatPort(const CatPort&) = delete;
+    CatPort& operator=(const CatPort&) = delete;
+
+    bool IsOpen() const { return m_master >= 0; }
+    std::string SlavePath() const { return ::ttyname(m_slave); }
+    void Write(const QByteArray& bytes) {
+        ASSERT_EQ(::write(m_master, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+    }
+    QByteArray ReadAvailable() {
+        char buffer[256];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, static_cast<qsizetype>(n)) : QByteArray();
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;  // held open, so that the master end reads no hang-up before rigctlcom opens it
+};
 
 class RigControlTest : public DialogTest {
 protected:
@@ -292,6 +332,47 @@ TEST_F(RigControlTest, HamlibClientsSeeEveryBand) {
               "rx 1400000 2000000\nrx 3400000 4000000\nrx 6900000 7500000\nrx 9900000 10500000\n"
               "rx 13900000 14500000\nrx 17900000 18500000\nrx 20900000 21500000\nrx 24400000 25000000\n"
               "rx 27900000 29600000\n");
+}
+
+// Programs that speak only a transceiver's own CAT on a serial port reach the
+// VFO through Hamlib's rigctlcom: it plays a Kenwood TS-2000 on a pty and
+// speaks rigctld's protocol to us.
+TEST_F(RigControlTest, RigctlcomCarriesTs2000Cat) {
+    Start();
+    Click(IDC_CALCULATE);  // the band table of a VFO on 5.5 MHz at 7.0 MHz, "VFO invers"
+    CatPort cat;
+    ASSERT_TRUE(cat.IsOpen());
+    QProcess rigctlcom;
+    rigctlcom.start(QStringLiteral("rigctlcom"),
+                    {QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                     QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-R"),
+                     QString::fromStdString(cat.SlavePath())});
+    ASSERT_TRUE(rigctlcom.waitForStarted(kProcessBound));
+
+    // Asked again until rigctlcom has opened its end and answers.
+    QByteArray answer;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (!answer.contains(';')) cat.Write("FA;");
+            WaitUntil([&] { return (answer += cat.ReadAvailable()).contains(';'); }, 500);
+            return answer.contains(';');
+        },
+        kProcessBound));
+    EXPECT_EQ(answer, "FA00005000000;");
+
+    // 20 m, beyond band "0": band E, then its DDS frequency.
+    cat.Write("FA00014074000;");
+    EXPECT_EQ(TakeBytes(6), (Bytes{0x5A, 20, 0x55, 0x52, 0xCB, 0x50}));
+    EXPECT_EQ(ControlText(IDC_BAND), "E");
+    EXPECT_EQ(dlg->ReadoutText(), "   14.074.000 Hz ");
+    answer.clear();
+    cat.Write("FA;");
+    EXPECT_TRUE(WaitUntil([&] { return (answer += cat.ReadAvailable()).contains(';'); }));
+    EXPECT_EQ(answer, "FA00014074000;");
+
+    rigctlcom.kill();
+    rigctlcom.waitForFinished(kProcessBound);
+    EXPECT_TRUE(NothingMoreSent());
 }
 
 // Tuned from the network, the window follows at once and a running scan stops.

@@ -93,8 +93,16 @@ TEST_F(RigctlProtocolTest, SettingsThisVfoHasOrNot) {
     ExpectAnswers({
         {"V VFOA", "RPRT 0\n"},
         {"V currVFO", "RPRT 0\n"},
-        {"V VFOB", "RPRT -11\n"},
-        {"+V VFOB", "set_vfo: VFOB\nRPRT -11\n"},
+        // Both of the transceiver's VFOs name the one frequency tuned here.
+        {"+V VFOB", "set_vfo: VFOB\nRPRT 0\n"},
+        {"v", "VFOB\n"},
+        {"s", "0\nVFOB\n"},
+        {"V currVFO", "RPRT 0\n"},
+        {"v", "VFOB\n"},
+        {"V VFOA", "RPRT 0\n"},
+        {"v", "VFOA\n"},
+        {"V VFOC", "RPRT -11\n"},
+        {"V Main", "RPRT -11\n"},
         {"S 0 VFOA", "RPRT 0\n"},
         {"S 0 VFOB", "RPRT 0\n"},
         {"S 1 VFOB", "RPRT -11\n"},
