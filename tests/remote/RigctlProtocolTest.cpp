@@ -54,7 +54,7 @@ TEST_F(RigctlProtocolTest, QueriesInShortAndLongForm) {
 
 TEST_F(RigctlProtocolTest, SeveralCommandsOnOneLine) {
     ExpectAnswers({
-        // CQRLOG's poll.
+        // A poll in long form.
         {"+f +m +v",
          "get_freq:\nFrequency: 7074000\nRPRT 0\n"
          "get_mode:\nMode: USB\nPassband: 0\nRPRT 0\n"
