@@ -49,8 +49,10 @@ constexpr std::uint64_t AllModes() {
 constexpr int kTuningSteps[] = {1, 100, 500, 1000, 25000};
 
 // The transceiver's VFOs as Hamlib names them. Hamlib's clients switch to
-// VFO B and back around every read of A (rigctlcom does), and take a refusal
-// for a switch all the same: both name the one frequency this VFO tunes.
+// VFO B and back when they open the rig and around reads of A (rigctlcom
+// around every one), and a refused switch leaves them believing they are on
+// B, so that every later read fails: both names stand for the one frequency
+// this VFO tunes.
 constexpr std::string_view kVfoNames[] = {"VFOA", "VFOB"};
 constexpr int kVfoBit = 0x1;        // Hamlib's VFO A
 constexpr int kAntennaBit = 0x1;    // a single antenna
