@@ -292,7 +292,8 @@ TEST_F(RigControlTest, StatusLineShowsAndSwitches) {
 
     // The left of the line follows the serial link.
     const QString device = QString::fromStdString(vfo.SlavePath());
-    EXPECT_EQ(dlg->m_statusLine.LinkText(), QStringLiteral("COM1: %1 is open.").arg(device));
+    EXPECT_EQ(dlg->m_statusLine.LinkText(),
+              QStringLiteral("COM1: %1 is open. DTR/RTS could not be set.").arg(device));
     vfo.HangUp();
     EXPECT_TRUE(WaitUntil([&] {
         return dlg->m_statusLine.LinkText().startsWith("COM1: " + device + " is gone.");
