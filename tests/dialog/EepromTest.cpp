@@ -165,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{
             "CorrI_abc_BeforeCorrA", {{IDC_CORR_A, "1234567"}, {IDC_CORR_I, "abc"}}, IDC_WRITE_A, kInteger},
         RefusedCase{"CorrH_x_BeforeCorrA", {{IDC_CORR_A, "1234"}, {IDC_CORR_H, "x"}}, IDC_WRITE_A, kInteger},
-        // A field that is no part of the frame holds it back just the same.
+        // A field that is no part of the frame, exchanged before its fields,
+        // keeps them from being taken in: the frame is held back just the same.
         RefusedCase{"Speed_0_Config", {{IDC_SPEED, "0"}}, IDC_SEND_CONFIG, RangeMessage(100, 10000)},
         RefusedCase{"Memory3_12000001_BandK",
                     {{IDC_FIXED_FREQU1 + 2, "12000001"}},
