@@ -92,12 +92,16 @@ BOOL CWinApp::FlushProfile() {
 }
 
 UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
+    return GetStoredProfileInt(pszSection, pszEntry).value_or(static_cast<UINT>(nDefault));
+}
+
+std::optional<UINT> CWinApp::GetStoredProfileInt(const char* pszSection, const char* pszEntry) {
     const QVariant stored = Profile().value(ProfileKey(pszSection, pszEntry));
     bool ok = false;
     const qlonglong value = stored.toLongLong(&ok);
     // A double word holds -2^31 .. 2^32-1 depending on how it was written.
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<unsigned>::max())
-        return static_cast<UINT>(nDefault);
+        return std::nullopt;
     return static_cast<UINT>(value);
 }
 

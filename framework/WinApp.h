@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 class QWidget;
@@ -30,6 +31,8 @@ public:
     // The stored 32-bit integer, or nDefault when the value is missing or is
     // not a 32-bit integer.
     UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
+    // The same without a default: nothing when there is no such integer.
+    std::optional<UINT> GetStoredProfileInt(const char* pszSection, const char* pszEntry);
     // Stores the value, creating keys as needed. What is stored reaches the
     // file with the next FlushProfile, which AfxWinMain does when
     // InitInstance returns.
