@@ -44,6 +44,14 @@ public:
     // so in a message naming the file and why, and returns FALSE.
     BOOL FlushProfile();
 
+    // Ends the run as the main window's close box does, whatever is open
+    // above it: every message box and dialog there is cancelled, and none
+    // opens any more (each answers at once as if cancelled). AfxWinMain
+    // calls it when the system asks the program to end; InitInstance then
+    // stores the settings as after any run.
+    void EndRun();
+    bool IsEnding() const { return m_bEnding; }
+
     // Three-dimensional controls are what every current platform draws.
     void Enable3dControlsStatic() {}
 
@@ -60,8 +68,11 @@ private:
     std::unique_ptr<QSettings> m_profile;
     bool m_bProfileChanged = false;  // something for the next flush to write
     bool m_bRefusalTold = false;
+    bool m_bEnding = false;
 };
 
 // Runs the application: Qt start-up, application name from argv[0],
-// InitInstance. Returns the process exit code.
+// InitInstance. SIGTERM, SIGHUP and SIGINT end the run (EndRun) from the
+// event loop, so that its settings are stored. Returns the process exit
+// code, 0 after a run so ended too.
 int AfxWinMain(int argc, char* argv[]);
