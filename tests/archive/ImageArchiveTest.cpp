@@ -182,6 +182,7 @@ TEST_F(ImageArchiveTest, TwoInstancesKeepingAtOnceNeverWriteOverEachOther) {
     };
     std::vector<std::vector<ArchiveResult>> results(kInstances);
     std::vector<std::thread> instances;
+    instances.reserve(kInstances);
     for (int instance = 0; instance < kInstances; ++instance) {
         instances.emplace_back([&, instance] {
             const ImageArchive archive(folder(), 2 * kInstances * kReads);
