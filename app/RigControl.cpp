@@ -86,9 +86,11 @@ std::vector<FrequencyRange> RigControl::TransceiverRanges() const {
     if (low > high) return {};
     if (vfo.band == kNoBand) return {{low, high}};
     // Without the wrap modulo 2^32: a read-out below 0 Hz is no frequency a
-    // client could ask for, so that part of the band is left out.
+    // client could ask for, so that part of the band is left out. The
+    // correction is the signed number it stands for (the calculator's band C
+    // lies below zero), as the dialog shows it.
     const auto b = static_cast<std::size_t>(vfo.band);
-    const std::int64_t correction = vfo.correction[b];
+    const std::int64_t correction = static_cast<std::int32_t>(vfo.correction[b]);
     std::int64_t from = correction + low;
     std::int64_t to = correction + high;
     if (vfo.subtract[b] != 0) {

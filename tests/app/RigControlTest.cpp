@@ -223,6 +223,10 @@ TEST_F(RigControlTest, RangesFollowTheBand) {
         {"added, the cap below the maximum", kCorrection, false, 13'000'000, {11'000'000, 19'000'000}},
         {"subtracted", 16'000'000, true, 10'000'000, {6'000'000, 12'000'000}},
         {"subtracted past 0 Hz: the part below is left out", kCorrection, true, 10'000'000, {0, 3'000'000}},
+        // As the calculator gives band C for a VFO above 7 MHz: the VFO adds
+        // it modulo 2^32, so the read-out lies 500 kHz below the DDS.
+        {"added, below zero", 0u - 500'000u, false, 10'000'000, {3'500'000, 9'500'000}},
+        {"added, below zero past 0 Hz", 0u - 6'000'000u, false, 10'000'000, {0, 4'000'000}},
     };
     Start();
     dlg->m_vfo.minFrequency = 4'000'000;
