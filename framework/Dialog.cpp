@@ -378,6 +378,7 @@ BOOL CDialog::Create() {
 }
 
 INT_PTR CDialog::DoModal() {
+    if (AfxIsEnding()) return IDCANCEL;
     Initialize();
     if (!m_bEnded) exec();
     return m_nResult;
