@@ -141,6 +141,7 @@ public:
 
     static constexpr UINT kScanTimer = 15;
     static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand
+    static constexpr int kMaxCorrection = 40000000;       // Hz either way, below zero kept modulo 2^32
 
 signals:
     // The DDS frequency or the band changed, whoever changed it: a handler,
@@ -160,6 +161,8 @@ protected:
 
 private:
     void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
+    // Whether the last save exchange took in all a scan runs on.
+    bool TookInScan() const;
     // The read-out's focus, its place in the tab order and its requests.
     void InstallReadoutTuning();
     // The end of "Read from VFO": a whole image is shown, and the controls

@@ -410,6 +410,10 @@ TEST_F(RigControlTest, RangesAreWhatEveryBandReaches) {
         {"subtracted", 16'000'000, true, 10'000'000, "4000000 12000000"},
         {"subtracted past 0 Hz: the part below is left out", kCorrection, true, 10'000'000,
          "0 3000000,4000000 10000000"},
+        // As the calculator gives band C for a VFO above 7 MHz: the VFO adds
+        // it modulo 2^32, so the read-out lies 500 kHz below the DDS.
+        {"added, below zero", 0u - 500'000u, false, 10'000'000, "3500000 10000000"},
+        {"added, below zero past 0 Hz", 0u - 6'000'000u, false, 10'000'000, "0 10000000"},
     };
     Start();
     dlg->m_vfo.minFrequency = 4'000'000;
@@ -481,7 +485,8 @@ TEST_F(RigControlTest, StatusLineShowsAndSwitches) {
 
     // The left of the line follows the serial link.
     const QString device = QString::fromStdString(vfo.SlavePath());
-    EXPECT_EQ(dlg->m_statusLine.LinkText(), QStringLiteral("COM1: %1 is open.").arg(device));
+    EXPECT_EQ(dlg->m_statusLine.LinkText(),
+              QStringLiteral("COM1: %1 is open. DTR/RTS could not be set.").arg(device));
     vfo.HangUp();
     EXPECT_TRUE(WaitUntil([&] {
         return dlg->m_statusLine.LinkText().startsWith("COM1: " + device + " is gone.");
