@@ -83,11 +83,12 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
         options.rigctlPort = static_cast<quint16>(port);
     }
     if (parser.isSet(rigctlAddress)) {
-        const QHostAddress address(parser.value(rigctlAddress));
-        if (address.isNull())
-            return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not an IP address")
+        const std::optional<QHostAddress> address = ListenAddress(parser.value(rigctlAddress));
+        if (!address)
+            return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not the IP address of an "
+                                             "interface, written out (such as 127.0.0.1 or ::1)")
                                   .arg(parser.value(rigctlAddress)));
-        options.rigctlAddress = address;
+        options.rigctlAddress = *address;
     }
     return std::nullopt;
 }

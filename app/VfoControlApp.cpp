@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace {
 constexpr char kSection[] = "Settings";
 constexpr char kComPortEntry[] = "COMPORT";
@@ -23,9 +25,9 @@ QByteArray FixedFrequencyEntry(int n) {
 // in the file never opens the VFO to more than loopback.
 RigctlConfig RigControlConfig(CWinApp& app, const RunOptions& options) {
     RigctlConfig config;
-    const QHostAddress stored(
-        app.GetProfileString(kRigControlSection, kAddressEntry, config.address.toString()));
-    if (!stored.isNull()) config.address = stored;
+    const std::optional<QHostAddress> stored =
+        ListenAddress(app.GetProfileString(kRigControlSection, kAddressEntry, config.address.toString()));
+    if (stored) config.address = *stored;
     const UINT port = app.GetProfileInt(kRigControlSection, kPortEntry, config.port);
     if (port >= 1 && port <= 65535) config.port = static_cast<quint16>(port);
     if (options.rigctlAddress) config.address = *options.rigctlAddress;
