@@ -75,10 +75,13 @@ void RigctlServer::OnReadyRead(QTcpSocket* socket) {
     client->serving = true;
     Serve(socket, *client);
     client->serving = false;
+    // Only now: an event loop run while answering could have deleted it under
+    // the signal that called us.
+    if (client->dropped) socket->deleteLater();
 }
 
 // Every line the client has sent, answered in order. After each call that can
-// drop the client it stops if that happened: the socket may be gone then.
+// drop the client it stops if that happened.
 void RigctlServer::Serve(QTcpSocket* socket, Client& client) {
     // Bytes that came while answering (a nested event loop) are read here too.
     while (socket->bytesAvailable() > 0) {
@@ -115,14 +118,14 @@ void RigctlServer::OnDisconnected(QTcpSocket* socket) {
     ShowClients();
 }
 
-// Takes the client out of m_clients; the socket goes once control is back in
-// the event loop, which every caller up the stack checks for.
+// Takes the client out of m_clients. The socket goes once control is back in
+// the event loop; while its lines are being answered, once that call is done.
 void RigctlServer::Forget(QTcpSocket* socket) {
     const auto found = m_clients.find(socket);
     if (found == m_clients.end()) return;
     found->second->dropped = true;
+    if (!found->second->serving) socket->deleteLater();
     m_clients.erase(found);
-    socket->deleteLater();
 }
 
 // Closes the connection without a word. Its signals are cut first, so the

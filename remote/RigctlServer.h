@@ -75,7 +75,7 @@ private:
     struct Client {
         rigctl::Session session;
         std::uint64_t heardAt = 0;  // m_clock when it connected or last sent something
-        bool serving = false;       // its lines are being answered: a call nested in that leaves them to it
+        bool serving = false;       // being answered: nested calls leave its lines, and its socket, to that
         bool dropped = false;       // no longer one of m_clients: whoever still holds it stops
     };
 
