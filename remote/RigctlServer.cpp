@@ -87,6 +87,7 @@ void RigctlServer::Serve(QTcpSocket* socket, Client& client) {
     while (socket->bytesAvailable() > 0) {
         const QByteArray received = socket->readAll();
         client.heardAt = ++m_clock;
+        if (client.session.Ended()) continue;  // closing: what it sends now is ignored
         client.session.Receive(
             std::string_view(received.constData(), static_cast<std::size_t>(received.size())));
         std::string answers;
@@ -94,20 +95,19 @@ void RigctlServer::Serve(QTcpSocket* socket, Client& client) {
             if (client.dropped) return;
             answers += *answer;
         }
-        if (answers.empty()) continue;
-
-        socket->write(answers.data(), static_cast<qint64>(answers.size()));
-        socket->flush();  // the client waits for it: no round through the event loop
-        if (client.dropped) return;
-        if (socket->bytesToWrite() > kMaxPendingOutput) {
-            // It asks and never reads: answers would pile up without bound.
-            Drop(socket);
-            ShowClients();
-            return;
+        if (!answers.empty()) {
+            socket->write(answers.data(), static_cast<qint64>(answers.size()));
+            socket->flush();  // the client waits for it: no round through the event loop
+            if (client.dropped) return;
+            if (socket->bytesToWrite() > kMaxPendingOutput) {
+                // It asks and never reads: answers would pile up without bound.
+                Drop(socket);
+                ShowClients();
+                return;
+            }
         }
         if (client.session.Ended()) {
-            // Once the answers are out; what it sends until then is read and ignored.
-            socket->disconnectFromHost();
+            socket->disconnectFromHost();  // once the answers are out
             return;
         }
     }
