@@ -71,22 +71,20 @@ QString OpenErrorDetail(const QSerialPort& port, const QString& device) {
     return QStringLiteral("%1: %2. %3").arg(device, reason, remedy);
 }
 
-// A pty, or an adapter without modem lines, refuses DTR and RTS; Qt calls that
-// an unsupported operation. Such a port still carries the data, so it counts
-// as configured.
-bool SetModemLine(QSerialPort& port, bool (QSerialPort::*set)(bool), bool on) {
-    return (port.*set)(on) || port.error() == QSerialPort::UnsupportedOperationError;
+bool ConfigureLine(QSerialPort& port) {
+    return port.setBaudRate(kBaudRate) && port.setDataBits(QSerialPort::Data8) &&
+           port.setParity(QSerialPort::NoParity) && port.setStopBits(QSerialPort::OneStop) &&
+           port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
-bool ConfigureLine(QSerialPort& port) {
-    if (!port.setBaudRate(kBaudRate) || !port.setDataBits(QSerialPort::Data8) ||
-        !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop) ||
-        !port.setFlowControl(QSerialPort::NoFlowControl)) {
-        return false;
-    }
-    // The kernel raises DTR on open; the VFO wants it off, and RTS on.
-    return SetModemLine(port, &QSerialPort::setDataTerminalReady, false) &&
-           SetModemLine(port, &QSerialPort::setRequestToSend, true);
+// The kernel raises DTR on open; the VFO wants it off, and RTS on. False when
+// the port has no modem lines to set: a pty, a virtual COM pair, a Bluetooth
+// serial port. Qt calls that an unsupported operation on Linux and something
+// else on Windows; either way the port still carries the data.
+bool SetModemLines(QSerialPort& port) {
+    const bool dtr = port.setDataTerminalReady(false);
+    const bool rts = port.setRequestToSend(true);
+    return dtr && rts;
 }
 
 QString DefaultDevice(const QString& name) {
@@ -142,7 +140,7 @@ QString VfoLink::StateText() const {
         case LinkState::NoPort:
             return QStringLiteral("No port is open.");
         case LinkState::Open:
-            return QStringLiteral("%1 is open.").arg(m_device);
+            return QStringLiteral("%1 is open.").arg(m_device) + ModemLinesNote();
         case LinkState::OpenFailed:
             return m_stateReason;
         case LinkState::Gone: {
@@ -153,7 +151,8 @@ QString VfoLink::StateText() const {
             return text;
         }
         case LinkState::Reopened:
-            return QStringLiteral("%1 was plugged back in and is open again.").arg(m_device);
+            return QStringLiteral("%1 was plugged back in and is open again.").arg(m_device) +
+                   ModemLinesNote();
         case LinkState::OtherDevice:
             return QStringLiteral(
                        "Another device is at %1 (%2), not the one that went away (%3): it is not opened. "
@@ -161,6 +160,10 @@ QString VfoLink::StateText() const {
                 .arg(m_device, m_stateReason, m_identity.Describe());
     }
     return {};
+}
+
+QString VfoLink::ModemLinesNote() const {
+    return m_modemLinesSet ? QString() : QStringLiteral(" DTR/RTS could not be set.");
 }
 
 bool VfoLink::IsAwaitable() const {
@@ -294,8 +297,6 @@ VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
     QSerialPort* port = m_port.get();
     port->setPortName(m_device);
     port->setReadBufferSize(kInputQueueBytes);
-    connect(port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
     connect(port, &QSerialPort::readyRead, this, &VfoLink::OnReadyRead);
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
@@ -303,7 +304,12 @@ VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
         m_openError = OpenErrorDetail(*port, m_device);
         return Opening::Failed;
     }
-    if (!ConfigureLine(*port)) return Opening::Unconfigured;
+    const bool configured = ConfigureLine(*port);
+    m_modemLinesSet = configured && SetModemLines(*port);
+    // What the set-up ran into is judged here, never taken for a lost device.
+    connect(port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
+    if (!configured) return Opening::Unconfigured;
 
     // Drop what came in before the line was set up (and any noise from the
     // DTR change): it belongs to no reply.

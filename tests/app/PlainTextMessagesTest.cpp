@@ -6,9 +6,9 @@
 
 #include "framework/FileDialog.h"
 #include "framework/WinApp.h"
-#include "vfo/VfoLink.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
 #include <QApplication>
