@@ -90,7 +90,9 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
         if (!rigControl)
             return UsageError(QStringLiteral("--rigctl-address: rig control is missing: %1").arg(why));
         if (!rigControl->isListenAddress(address))
-            return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not an IP address").arg(address));
+            return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not the IP address of an "
+                                             "interface, written out (such as 127.0.0.1 or ::1)")
+                                  .arg(address));
         options.rigctlAddress = address;
     }
     return std::nullopt;

@@ -8,6 +8,8 @@
 
 #include <QHostAddress>
 
+#include <optional>
+
 namespace {
 
 constexpr char kAddressEntry[] = "Address";
@@ -18,12 +20,14 @@ constexpr char kPortEntry[] = "Port";
 // in the file never opens the VFO to more than loopback.
 RigctlConfig RigControlConfig(CWinApp& app, const RunOptions& options) {
     RigctlConfig config;
-    const QHostAddress stored(
-        app.GetProfileString(kRigControlSection, kAddressEntry, config.address.toString()));
-    if (!stored.isNull()) config.address = stored;
+    const std::optional<QHostAddress> stored =
+        ListenAddress(app.GetProfileString(kRigControlSection, kAddressEntry, config.address.toString()));
+    if (stored) config.address = *stored;
     const UINT port = app.GetProfileInt(kRigControlSection, kPortEntry, config.port);
     if (port >= 1 && port <= 65535) config.port = static_cast<quint16>(port);
-    if (options.rigctlAddress) config.address = QHostAddress(*options.rigctlAddress);
+    // Judged on the command line already (IsListenAddress).
+    if (options.rigctlAddress)
+        config.address = ListenAddress(*options.rigctlAddress).value_or(config.address);
     if (options.rigctlPort) config.port = *options.rigctlPort;
     return config;
 }
@@ -45,7 +49,7 @@ RigControlService* Create(CVfoControlDlg& dlg, CWinApp& app, const RunOptions& o
 }
 
 bool IsListenAddress(const QString& text) {
-    return !QHostAddress(text).isNull();
+    return ListenAddress(text).has_value();
 }
 
 }  // namespace

@@ -140,8 +140,10 @@ TEST_F(Package, ProgramThereFindsItsRigControl) {
         RunTool(Installed("usr/bin/vfocontrol"),
                 {QStringLiteral("--rigctl-address"), QStringLiteral("not-an-address")}, BareEnvironment());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err,
-              QStringLiteral("vfocontrol: --rigctl-address: \"not-an-address\" is not an IP address\n"));
+    EXPECT_TRUE(
+        run.err.startsWith(QStringLiteral("vfocontrol: --rigctl-address: \"not-an-address\" is not the IP "
+                                          "address of an interface")))
+        << qPrintable(run.err);
 }
 
 TEST_F(Package, DesktopEntryAndMetadataValidate) {
