@@ -96,8 +96,12 @@ const Entry kMessageMap[] = {
 CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
     m_hIcon = QIcon(QStringLiteral(":/icons/vfocontrol.xpm"));
     // The serial link reports through the dialog's message boxes.
-    connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
+    connect(&m_link, &VfoLink::reported, this, [this](const QString& text, const QString& detail) {
+        const bool loss = text == QLatin1String(kMsgConnectionLost);
+        if (loss && m_bLossShown) return;  // the status line has the news
+        m_bLossShown = m_bLossShown || loss;
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
+        if (loss) m_bLossShown = false;
     });
     connect(this, &CVfoControlDlg::linkStateChanged, &m_statusLine, &CStatusLine::SetLinkText);
     connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);

@@ -167,6 +167,9 @@ private:
     std::uint32_t m_toldFrequency = VfoState{}.frequency;
     int m_toldBand = kNoBand;
     std::unique_ptr<QObject> m_pInputBlock;  // while a read waits: swallows the user's input
+    // The box of a lost connection is open: a later loss shows in the status
+    // line only, so an adapter that bounces leaves one box, not one a bounce.
+    bool m_bLossShown = false;
 };
 
 // "COM1".."COM4" for 1..4; nullptr for any other number.

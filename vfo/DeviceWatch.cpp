@@ -1,0 +1,63 @@
+#include "vfo/DeviceWatch.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+DeviceWatch::DeviceWatch(QObject* parent) : QObject(parent) {
+    m_firstLook.setSingleShot(true);
+    connect(&m_firstLook, &QTimer::timeout, this, &DeviceWatch::TellIfThere);
+}
+
+bool DeviceWatch::Start(const QString& device) {
+    Stop();
+    if (!m_watcher) {
+        // Kept from now on, however often the watch starts and stops, so that
+        // no notification can reach a watcher that is gone.
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &DeviceWatch::OnFolderChanged);
+    }
+    m_device = device;
+    m_watching = true;
+    if (!FollowFolders()) return false;
+    m_firstLook.start(0);
+    return true;
+}
+
+void DeviceWatch::Stop() {
+    m_watching = false;
+    m_firstLook.stop();
+    if (!m_folder.isEmpty()) m_watcher->removePath(m_folder);
+    m_folder.clear();
+}
+
+bool DeviceWatch::FollowFolders() {
+    // Each pass goes down a folder that appeared while the watch moved; the
+    // path's depth bounds them.
+    for (int pass = 0; pass <= m_device.count(QLatin1Char('/')); ++pass) {
+        QString folder = QFileInfo(m_device).absolutePath();
+        while (!QFileInfo(folder).isDir())
+            folder = QFileInfo(folder).path();  // "/" is a folder, so this ends
+        if (folder == m_folder) return true;
+        if (!m_folder.isEmpty()) m_watcher->removePath(m_folder);
+        m_folder.clear();
+        if (!m_watcher->addPath(folder)) {
+            Stop();
+            return false;
+        }
+        m_folder = folder;
+    }
+    return true;
+}
+
+void DeviceWatch::OnFolderChanged(const QString& folder) {
+    if (!m_watching || folder != m_folder) return;
+    if (!FollowFolders()) {
+        emit gaveUp();
+        return;
+    }
+    TellIfThere();
+}
+
+void DeviceWatch::TellIfThere() {
+    if (m_watching && QFileInfo::exists(m_device)) emit appeared();
+}
