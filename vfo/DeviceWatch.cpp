@@ -3,10 +3,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
-DeviceWatch::DeviceWatch(QObject* parent) : QObject(parent) {
-    m_firstLook.setSingleShot(true);
-    connect(&m_firstLook, &QTimer::timeout, this, &DeviceWatch::TellIfThere);
-}
+DeviceWatch::DeviceWatch(QObject* parent) : QObject(parent) {}
 
 bool DeviceWatch::Start(const QString& device) {
     Stop();
@@ -18,14 +15,11 @@ bool DeviceWatch::Start(const QString& device) {
     }
     m_device = device;
     m_watching = true;
-    if (!FollowFolders()) return false;
-    m_firstLook.start(0);
-    return true;
+    return FollowFolders();
 }
 
 void DeviceWatch::Stop() {
     m_watching = false;
-    m_firstLook.stop();
     if (!m_folder.isEmpty()) m_watcher->removePath(m_folder);
     m_folder.clear();
 }
@@ -55,9 +49,5 @@ void DeviceWatch::OnFolderChanged(const QString& folder) {
         emit gaveUp();
         return;
     }
-    TellIfThere();
-}
-
-void DeviceWatch::TellIfThere() {
-    if (m_watching && QFileInfo::exists(m_device)) emit appeared();
+    if (QFileInfo::exists(m_device)) emit appeared();
 }

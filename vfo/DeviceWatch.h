@@ -13,7 +13,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 class QFileSystemWatcher;
 
@@ -25,10 +24,10 @@ public:
 
     // Waits for device, an absolute path, from now on (whatever was waited for
     // before). False, and no watch, when no folder of the path can be watched.
-    // A device that is there already is told too, from the event loop: it may
-    // have come back before the watch began.
+    // Only a change tells: a device already there when the watch starts may
+    // be the one just lost, on its way out.
     bool Start(const QString& device);
-    // Waits for nothing; no appeared() follows, not even one already due.
+    // Waits for nothing; no appeared() follows.
     void Stop();
 
     bool IsWatching() const { return m_watching; }
@@ -46,11 +45,9 @@ signals:
 private:
     bool FollowFolders();
     void OnFolderChanged(const QString& folder);
-    void TellIfThere();
 
     QFileSystemWatcher* m_watcher = nullptr;  // a child, made at the first Start
     QString m_device;
     QString m_folder;
     bool m_watching = false;
-    QTimer m_firstLook;
 };

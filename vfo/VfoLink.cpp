@@ -138,7 +138,6 @@ void VfoLink::Report(const char* text, const QString& detail) {
 void VfoLink::DeliverPendingLoss() {
     if (!m_lossPending) return;
     m_lossPending = false;
-    WatchForDevice();
     SetState(LinkState::Gone);
     Report(kMsgConnectionLost, m_lossDetail);
 }
@@ -185,9 +184,14 @@ void VfoLink::WatchForDevice() {
 }
 
 void VfoLink::OnDeviceAppeared() {
-    // The watch runs only while the port is closed and its loss told, so no
-    // read waits and no frame is queued.
-    if (IsHeld() || m_lossPending) return;
+    // The watch runs only while the port is closed. Back before its loss was
+    // told: that comes first (it may open a box, and with it an event loop in
+    // which anything can happen to the link), and a read the loss cut short ends.
+    if (m_lossPending) {
+        m_reading ? FinishRead() : DeliverPendingLoss();
+        if (!IsWatching()) return;
+    }
+    if (IsHeld() || m_reading) return;
     const DeviceIdentity found = m_identityLookup(m_device);
     if (!MayReopen(m_identity, found, m_stableName)) {
         SetState(LinkState::OtherDevice, found.IsKnown()
@@ -226,9 +230,11 @@ void VfoLink::OnPortError(int code) {
     m_noPortDetail = QStringLiteral("%1: the connection was lost (%2). %3").arg(m_device, reason, remedy);
     m_port->close();
     m_queue.Clear();
-    // The watch starts, and the state is told, with the report.
+    // The watch starts now, so that no return goes unseen; the state is told
+    // with the report.
     m_state = LinkState::Gone;
     m_lossPending = true;
+    WatchForDevice();
     // A read under way ends with the loss, and that one message says it all.
     // Whoever comes first (an open, a read) may have told the loss already.
     QMetaObject::invokeMethod(

@@ -88,16 +88,20 @@ TEST_F(DeviceWatchTest, FollowsTheFoldersDownAndUpAndTellsWhenTheDeviceIsThere) 
     EXPECT_TRUE(Watched().isEmpty());
 }
 
-TEST_F(DeviceWatchTest, ADeviceThereAlreadyIsToldFromTheEventLoop) {
+// A node there when the watch starts may be the lost device on its way out
+// (its link outlives the line by a moment): only a change tells.
+TEST_F(DeviceWatchTest, ADeviceThereAlreadyIsToldOnlyOnceSomethingChanged) {
     ASSERT_TRUE(MakeNode(device));
     ASSERT_TRUE(watch.Start(device));
-    EXPECT_EQ(appeared, 0) << "told from inside Start";
-    ASSERT_TRUE(WaitForAppeared(1));
     Settle();
-    EXPECT_EQ(appeared, 1) << "told again without a change";
+    EXPECT_EQ(appeared, 0);
+    ASSERT_TRUE(MakeNode(QFileInfo(device).dir().filePath(QStringLiteral("usb-other"))));
+    EXPECT_TRUE(WaitForAppeared(1));
 
-    // Stopped before the event loop came to it: nothing is told.
+    // Stopped with a change on its way: nothing is told.
     ASSERT_TRUE(watch.Start(device));
+    ASSERT_TRUE(QFile::remove(device));
+    ASSERT_TRUE(MakeNode(device));
     watch.Stop();
     Settle();
     EXPECT_EQ(appeared, 1);
