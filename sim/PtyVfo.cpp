@@ -462,4 +462,31 @@ void PtyVfo::Serve() {
     }
 }
 
+std::size_t PacedPtyBacklog(std::chrono::milliseconds during) {
+    PtyVfo far;
+    far.SetInputPaced(true);
+    const int slave = ::open(far.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) return 0;
+    termios raw{};
+    if (::tcgetattr(slave, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+    }
+    const std::array<char, 64> chunk{};
+    std::size_t written = 0;
+    std::size_t most = 0;
+    for (const auto end = std::chrono::steady_clock::now() + during;
+         std::chrono::steady_clock::now() < end;) {
+        const ssize_t n = ::write(slave, chunk.data(), chunk.size());
+        if (n > 0) written += static_cast<std::size_t>(n);
+        most = std::max(most, written - far.ReceivedBytes().size());
+        if (n <= 0) {
+            pollfd out{slave, POLLOUT, 0};
+            ::poll(&out, 1, 5);
+        }
+    }
+    ::close(slave);
+    return most;
+}
+
 }  // namespace vfosim

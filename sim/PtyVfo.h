@@ -168,4 +168,9 @@ private:
     std::thread m_thread;  // last: starts once everything above exists
 };
 
+// The most a pty holds from the program's side while a simulator with paced
+// input reads it and a writer keeps it full, over `during`: the kernel's part
+// of a slow line's backlog, which no program can take back once written.
+std::size_t PacedPtyBacklog(std::chrono::milliseconds during = std::chrono::milliseconds(500));
+
 }  // namespace vfosim

@@ -4,57 +4,21 @@
 // link, as it does behind a real adapter.
 
 #include "sim/PtyVfo.h"
-#include "tests/link/PtyPeer.h"
 #include "tests/support/TestSupport.h"
 #include "vfo/VfoCommands.h"
 #include "vfo/VfoLink.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kFirstHz = 1'000'000;
-
-// The most a raw pty holds from the program's side while the far end reads
-// it at the line's pace and the program writes all the time: the kernel's
-// part of the line's backlog, which no link can take back.
-qint64 KernelBacklogBytes() {
-    vfosim::PtyVfo far;
-    far.SetInputPaced(true);
-    const int slave = ::open(far.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    termios raw{};
-    if (slave < 0 || ::tcgetattr(slave, &raw) != 0) return 0;
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    const std::array<char, 64> chunk{};
-    qint64 written = 0;
-    qint64 most = 0;
-    const QDeadlineTimer deadline(500);
-    while (!deadline.hasExpired()) {
-        const ssize_t n = ::write(slave, chunk.data(), chunk.size());
-        if (n > 0) written += n;
-        most = std::max(most, written - static_cast<qint64>(far.ReceivedBytes().size()));
-        if (n <= 0) {
-            pollfd out{slave, POLLOUT, 0};
-            ::poll(&out, 1, 5);
-        }
-    }
-    ::close(slave);
-    return most;
-}
 
 std::uint32_t FrequencyOf(const vfosim::Frame& frame) {
     return (std::uint32_t{frame.data[0]} << 16) | (std::uint32_t{frame.data[1]} << 8) | frame.data[2];
@@ -86,7 +50,7 @@ protected:
 // could not hand on yet, and once the flood stops the newest frequency
 // follows what the kernel held, with nothing older after it.
 TEST_F(LineFlood, TheNewestFrequencyFollowsWhatTheKernelHoldsAndMemoryStaysBounded) {
-    const qint64 kernelBytes = KernelBacklogBytes();
+    const qint64 kernelBytes = static_cast<qint64>(vfosim::PacedPtyBacklog());
     ASSERT_GT(kernelBytes, 0);
     constexpr int kFrames = 2'000'000;
     const long residentBefore = ResidentKiB();
@@ -130,7 +94,7 @@ TEST_F(LineFlood, TheNewestFrequencyFollowsWhatTheKernelHoldsAndMemoryStaysBound
 // waits last is replaced.
 TEST_F(LineFlood, OtherFramesGoOutWholeAndInOrderBetweenTheFrequencies) {
     // Enough two-byte frames to fill the kernel and the port's buffer behind it.
-    const qint64 fill = KernelBacklogBytes() / 2 + 1024;
+    const qint64 fill = static_cast<qint64>(vfosim::PacedPtyBacklog()) / 2 + 1024;
     for (qint64 i = 0; i < fill; ++i)
         Send(ClockTrimFrame(static_cast<std::uint8_t>(i)));
     ASSERT_GT(link.BytesWaiting(), 0) << "the line took everything; the test shows nothing";
