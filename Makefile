@@ -16,6 +16,11 @@ TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev f
                   lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
+# Windows, cross-built: the MinGW-w64 compiler, the host's Qt tools (moc, rcc,
+# uic; the host build draws the icon), Ninja and NSIS; its tests run under Wine
+# on an Xvfb of their own, with googletest built from Debian's sources.
+WINDOWS_PACKAGES := $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build nsis
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest libgtest-dev wine64 wine xvfb
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR  ?= OFF
@@ -26,8 +31,17 @@ BENCH   := build/bench
 FUZZ    := build/fuzz
 PACKAGE := build/package
 FUZZ_SECONDS ?= 60
+WINDOWS := build/windows
+WINDOWS_HOST := $(WINDOWS)/host
+WINDOWS_RELEASE := $(WINDOWS)/release
+WINDOWS_TEST := $(WINDOWS)/test
+# The Qt for MinGW: by default the one beside the project, unpacked into the
+# build tree; any Qt 6.4 or later built for MinGW-w64 will do.
+QT_MINGW_ARCHIVE := ../shared/windows/qt6-mingw-6.4.2-x86_64-w64-mingw32.tar.xz
+QT_MINGW_PREFIX ?= $(WINDOWS)/qt6-mingw
 
-.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps package-deps install package clean
+.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps package-deps install package clean \
+        windows test-windows windows-deps windows-test-deps
 
 all: build
 
@@ -45,6 +59,12 @@ fuzz-deps:
 
 package-deps:
 	@tools/ensure-packages $(PACKAGE_PACKAGES)
+
+windows-deps:
+	@tools/ensure-packages $(WINDOWS_PACKAGES)
+
+windows-test-deps:
+	@tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
 
 build: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF
@@ -105,6 +125,37 @@ package: package-deps
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE) -j $(JOBS)
 	cd $(PACKAGE) && cpack
+
+# Windows: vfocontrol.exe cross-built with MinGW-w64, and from it
+# $(WINDOWS)/vfocontrol-<version>-win64-setup.exe (NSIS) and a zip of the same
+# folder. The host build first draws the icon the .exe carries.
+$(WINDOWS)/qt6-mingw/lib/cmake/Qt6/qt.toolchain.cmake: | $(QT_MINGW_ARCHIVE)
+	mkdir -p $(WINDOWS)
+	tar -C $(WINDOWS) -xJf $(QT_MINGW_ARCHIVE)
+	touch $@
+
+# $(1): the build tree, $(2): more CMake options, $(3): more targets of the host tree.
+define windows_build
+	cmake -S . -B $(WINDOWS_HOST) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF \
+	  -DVFO_BUILD_WINDOWS_CHECKS=$(if $(3),ON,OFF)
+	cmake --build $(WINDOWS_HOST) -j $(JOBS) --target render-icon $(3)
+	cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath $(QT_MINGW_PREFIX))/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw64.cmake \
+	  -DVFO_HOST_RENDER_ICON=$(CURDIR)/$(WINDOWS_HOST)/res/render-icon $(2)
+	cmake --build $(1) -j $(JOBS)
+	cmake --build $(1) -j $(JOBS) --target installer
+endef
+
+windows: windows-deps $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake
+	$(call windows_build,$(WINDOWS_RELEASE),-DVFO_BUILD_TESTS=OFF -DVFO_PACKAGE_OUTPUT=$(CURDIR)/$(WINDOWS))
+
+# The suite built for Windows, run under Wine (the build tree's own prefix) on
+# an Xvfb of its own, and the installer checked from the Linux side: a silent
+# install into that prefix, the installed program on a pty as COM1.
+test-windows: windows-test-deps $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake
+	$(call windows_build,$(WINDOWS_TEST),-DVFO_HOST_WINDOWS_CHECKS=$(CURDIR)/$(WINDOWS_HOST)/tests/windows/windows_package_tests,windows_package_tests)
+	tools/windows-session $(WINDOWS_TEST)/wineprefix ctest --test-dir $(WINDOWS_TEST) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -5,6 +5,10 @@
 
 #include <QByteArray>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace {
 constexpr char kSection[] = "Settings";
 constexpr char kComPortEntry[] = "COMPORT";
@@ -14,9 +18,35 @@ constexpr char kEnabledEntry[] = "Enabled";
 constexpr char kAddressEntry[] = "Address";
 constexpr char kPortEntry[] = "Port";
 
-QByteArray FixedFrequencyEntry(int n) {
-    return "FixedFrequ" + QByteArray::number(n);
+QByteArray FixedFrequencyEntry(std::size_t n) {
+    return "FixedFrequ" + QByteArray::number(static_cast<qulonglong>(n));
 }
+
+// A value of the store as this run found it. Another instance may store its
+// own while this one runs, so at exit a value is written only when this run
+// changed it, or when the store holds none yet (the first run fills the
+// file): a value this run never touched does not undo what the other stored.
+class Setting {
+public:
+    Setting(CWinApp& app, const char* section, QByteArray entry, UINT fallback)
+        : m_app(app),
+          m_section(section),
+          m_entry(std::move(entry)),
+          m_loaded(app.GetStoredProfileInt(m_section, m_entry.constData()).value_or(fallback)) {}
+
+    UINT Loaded() const { return m_loaded; }
+
+    void Store(UINT value) const {
+        if (value != m_loaded || !m_app.GetStoredProfileInt(m_section, m_entry.constData()))
+            m_app.WriteProfileInt(m_section, m_entry.constData(), static_cast<int>(value));
+    }
+
+private:
+    CWinApp& m_app;
+    const char* m_section;
+    QByteArray m_entry;
+    UINT m_loaded;
+};
 
 // Where rig control listens: the command line's choice, else the stored one.
 // A stored address or port that cannot be one counts as missing, so a typo
@@ -41,27 +71,34 @@ BOOL CVfoControlApp::InitInstance() {
     CVfoControlDlg dlg;
     m_pMainWnd = &dlg;
 
+    std::vector<Setting> memories;
+    memories.reserve(std::size(kMemories));
+    for (std::size_t n = 1; n <= std::size(kMemories); ++n)
+        memories.emplace_back(*this, kSection, FixedFrequencyEntry(n), 0);
+    const Setting comPort(*this, kSection, kComPortEntry, 1);
+    const Setting rigControlEnabled(*this, kRigControlSection, kEnabledEntry, 0);
+
     // Stored values go in unchecked: a frequency above the limit is reported
     // by the dialog's next save exchange, a port other than 1..4 opens nothing.
-    for (int n = 1; n <= 10; ++n)
-        dlg.*kMemories[n - 1].frequency = GetProfileInt(kSection, FixedFrequencyEntry(n).constData(), 0);
-    dlg.m_nComPort = static_cast<int>(GetProfileInt(kSection, kComPortEntry, 1));
+    for (std::size_t i = 0; i < memories.size(); ++i)
+        dlg.*kMemories[i].frequency = memories[i].Loaded();
+    dlg.m_nComPort = static_cast<int>(comPort.Loaded());
 
     RigControl rigControl(dlg, RigControlConfig(*this, m_options));
-    rigControl.SetEnabled(m_options.rigctl || GetProfileInt(kRigControlSection, kEnabledEntry, 0) != 0);
+    rigControl.SetEnabled(m_options.rigctl || rigControlEnabled.Loaded() != 0);
 
+    // The store is let go while the dialog runs, so that the exit finds the
+    // file as it is by then, with what other instances stored meanwhile.
+    FlushProfile();
     dlg.DoModal();
 
     // Only the window's switch is stored; --rigctl holds for its run.
-    if (rigControl.IsSwitchedInWindow())
-        WriteProfileInt(kRigControlSection, kEnabledEntry, rigControl.IsEnabled() ? 1 : 0);
-
+    if (rigControl.IsSwitchedInWindow()) rigControlEnabled.Store(rigControl.IsEnabled() ? 1 : 0);
     // The fields as the last data exchange left them, whatever ended the run.
-    for (int n = 1; n <= 10; ++n)
-        WriteProfileInt(kSection, FixedFrequencyEntry(n).constData(),
-                        static_cast<int>(dlg.*kMemories[n - 1].frequency));
+    for (std::size_t i = 0; i < memories.size(); ++i)
+        memories[i].Store(dlg.*kMemories[i].frequency);
     // A port that never opened is not stored, so it is tried again next time.
-    if (dlg.m_link.HasOpened()) WriteProfileInt(kSection, kComPortEntry, dlg.m_nComPort);
+    if (dlg.m_link.HasOpened()) comPort.Store(static_cast<UINT>(dlg.m_nComPort));
 
     m_pMainWnd = nullptr;
     return FALSE;

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -54,13 +55,8 @@ bool Occupied(const QString& path) {
     return info.exists() || info.isSymLink();  // a dangling link too
 }
 
-// The first name of the pair that no file in the folder has.
-QString FreeStem(const QDir& dir, const QString& time) {
-    QString stem = time;
-    for (int n = 2;
-         Occupied(dir.filePath(stem + kImageSuffix)) || Occupied(dir.filePath(stem + kDataFileSuffix)); ++n)
-        stem = time + QLatin1Char('_') + QString::number(n);
-    return stem;
+QString Stem(const QString& time, int sequence) {
+    return sequence == 1 ? time : time + QLatin1Char('_') + QString::number(sequence);
 }
 
 bool Holds(const QString& path, const ImageArchive::Record& record) {
@@ -71,10 +67,39 @@ bool Holds(const QString& path, const ImageArchive::Record& record) {
                                                           static_cast<qsizetype>(size));
 }
 
-// Empty when written whole, else which file and why not.
-QString SaveWhole(const QString& path, const ImageArchive::Record& record) {
-    const QString why = SaveRecord(path, record);
-    return why.isEmpty() ? why : QFileInfo(path).fileName() + QStringLiteral(": ") + why;
+// Empty when the file was made at path, holding record; nullopt when the
+// name is taken; else which file and why it could not be made.
+std::optional<QString> Create(const QString& path, const ImageArchive::Record& record) {
+    const QString why = CreateRecord(path, record);
+    if (why.isEmpty()) return why;
+    if (Occupied(path)) return std::nullopt;
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + why;
+}
+
+struct NewPair {
+    QString stem;    // made under this name, or
+    QString reason;  // why not
+};
+
+// The pair made under the first free name for time. The data file comes
+// first and the image last: only a complete pair has an image. Each file is
+// made only where nothing is, so a pair another instance makes at the same
+// moment is never replaced; its name is passed over.
+NewPair CreatePair(const QDir& dir, const QString& time, const ImageArchive::Record& image,
+                   const ImageArchive::Record& dataFile) {
+    for (int sequence = 1;; ++sequence) {
+        const QString stem = Stem(time, sequence);
+        const QString dataFilePath = dir.filePath(stem + kDataFileSuffix);
+        const QString imagePath = dir.filePath(stem + kImageSuffix);
+        if (Occupied(imagePath) || Occupied(dataFilePath)) continue;
+        const std::optional<QString> dataFileMade = Create(dataFilePath, dataFile);
+        if (!dataFileMade) continue;
+        if (!dataFileMade->isEmpty()) return {{}, *dataFileMade};
+        const std::optional<QString> imageMade = Create(imagePath, image);
+        if (imageMade && imageMade->isEmpty()) return {stem, {}};
+        QFile::remove(dataFilePath);  // ours, made just now
+        if (imageMade) return {{}, *imageMade};
+    }
 }
 
 // Why mkpath failed: the first part of the path that exists is not a folder,
@@ -111,28 +136,24 @@ ArchiveResult ImageArchive::Keep(const Record& image, const Record& dataFile, co
         if (Holds(newest, image)) return {ArchiveResult::Unchanged, newest, {}};
     }
 
-    // The image last: only a pair that is complete has one, so a failure
-    // leaves no image without its data file.
-    const QString stem = FreeStem(dir, when.toUTC().toString(kTimeFormat));
-    const QString dataFilePath = dir.filePath(stem + kDataFileSuffix);
-    const QString imagePath = dir.filePath(stem + kImageSuffix);
-    QString reason = SaveWhole(dataFilePath, dataFile);
-    if (reason.isEmpty()) {
-        reason = SaveWhole(imagePath, image);
-        if (!reason.isEmpty()) QFile::remove(dataFilePath);
-    }
-    if (!reason.isEmpty()) return {ArchiveResult::Failed, {}, reason};
+    const NewPair made = CreatePair(dir, when.toUTC().toString(kTimeFormat), image, dataFile);
+    if (!made.reason.isEmpty()) return {ArchiveResult::Failed, {}, made.reason};
 
-    // A pair that cannot be removed now stays until a later read; what was
-    // just kept is kept all the same.
-    const std::vector<KeptName> after = KeptImages(dir);
-    const auto kept = static_cast<std::size_t>(std::max(m_kept, 1));
-    for (std::size_t i = 0; i + kept < after.size(); ++i) {
-        QFile::remove(dir.filePath(after[i].stem + kImageSuffix));
-        const QFileInfo partner(dir.filePath(after[i].stem + kDataFileSuffix));
+    // Beyond the limit the oldest pairs go, by the times in their names, but
+    // never the one just kept: after the clock was set back, or beside pairs
+    // named in the future, it would be the first in line. A pair that cannot
+    // be removed now stays until a later read.
+    std::vector<KeptName> others = KeptImages(dir);
+    others.erase(std::remove_if(others.begin(), others.end(),
+                                [&made](const KeptName& kept) { return kept.stem == made.stem; }),
+                 others.end());
+    const auto keptBeside = static_cast<std::size_t>(std::max(m_kept, 1) - 1);
+    for (std::size_t i = 0; i + keptBeside < others.size(); ++i) {
+        QFile::remove(dir.filePath(others[i].stem + kImageSuffix));
+        const QFileInfo partner(dir.filePath(others[i].stem + kDataFileSuffix));
         if (partner.isFile() && !partner.isSymLink()) QFile::remove(partner.filePath());
     }
-    return {ArchiveResult::Stored, imagePath, {}};
+    return {ArchiveResult::Stored, dir.filePath(made.stem + kImageSuffix), {}};
 }
 
 QStringList ImageArchive::Kept() const {

@@ -11,8 +11,15 @@
 // A second read within the same second is ..._2, then ..._3. The image holds
 // PTT polarity and clock trim, which a data file has no place for. A read
 // whose image equals the newest kept one adds nothing; beyond the limit the
-// oldest pairs go. Only regular files of these names count: anything else in
-// the folder, symbolic links included, is neither read nor removed.
+// oldest pairs go, by their names, but never the pair just kept (the clock
+// may have been set back since older ones were named). Only regular files of
+// these names count: anything else in the folder, symbolic links included,
+// is neither read nor removed.
+//
+// Several programs may keep images in the folder at once: a file is only
+// ever made where nothing is, and appears whole, so a pair is never written
+// over and never seen half-made; a name taken meanwhile is passed over for
+// the next number.
 
 #include "vfo/VfoLayouts.h"
 
@@ -44,7 +51,7 @@ public:
 
     // Keeps image and beside it dataFile, the same values in the data-file
     // layout, unless image equals the newest kept one; then drops the oldest
-    // pairs beyond the limit. The folder is made when missing.
+    // other pairs beyond the limit. The folder is made when missing.
     ArchiveResult Keep(const Record& image, const Record& dataFile,
                        const QDateTime& when = QDateTime::currentDateTimeUtc()) const;
 

@@ -4,9 +4,12 @@
 #include "dialog/VfoControlDlg.h"
 
 #include "framework/FileDialog.h"
+#include "res/resource.h"
 #include "vfo/VfoFile.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,9 +28,16 @@ void ReportFileError(const QString& text, const QString& path, const QString& re
 }  // namespace
 
 void CVfoControlDlg::OnStoreToFile() {
-    // A refused value is not stored: the file would hold what the screen
-    // does not show. The exchange's message and focus say what to correct.
-    if (!UpdateData(TRUE)) return;
+    // Nothing is stored unless the whole table was taken in: the file would
+    // hold a refused value, or one the screen no longer shows. The
+    // exchange's message and focus say what to correct. A refusal after the
+    // table (the clock trim, the calculator's VFO) does not touch the file.
+    UpdateData(TRUE);
+    const bool wholeTable = TookIn({IDC_MIN_FREQ, IDC_MAX_FREQ}) &&
+                            std::all_of(kBands.begin(), kBands.end(), [this](const Band& band) {
+                                return TookIn({band.corrId, band.subId});
+                            });
+    if (!wholeTable) return;
 
     CFileDialog dialog(FALSE, kDefaultExtension, kDefaultFileName, kFileDialogFlags, kFileFilter);
     if (dialog.DoModal() != IDOK) return;

@@ -1,13 +1,16 @@
 // Writing the VFO's EEPROM: a band's correction and add/subtract sense, the
 // tuning limits, PTT polarity with the VFO/split mode, and the DDS clock trim.
 // Each button takes the controls in and sends one frame; nothing is awaited.
-// A refused value stops the button before its frame: the VFO keeps whatever it
-// receives, so it must never get a value the user was just told is wrong, nor
-// one the refusal kept from being taken in. The message and the focus on the
-// refused field stay as the exchange left them.
+// The VFO keeps whatever it receives, so a frame goes out only when the
+// exchange took in every field it carries: never a value the user was just
+// told is wrong, nor one the refusal kept from being taken in (the fields
+// after the refused one). A frame whose fields came before the refusal goes
+// out as usual. The message and the focus on the refused field stay as the
+// exchange left them.
 
 #include "dialog/VfoControlDlg.h"
 
+#include "res/resource.h"
 #include "vfo/VfoCommands.h"
 
 #include <algorithm>
@@ -17,28 +20,33 @@ void CVfoControlDlg::OnWriteBand(int nID) {
         std::find_if(kBands.begin(), kBands.end(), [nID](const Band& row) { return row.buttonId == nID; });
     if (band == kBands.end()) return;
 
-    if (!UpdateData(TRUE)) return;
+    UpdateData(TRUE);
+    if (!TookIn({band->corrId, band->subId})) return;
     const int b = BandIndex(*band);
     Send(BandCorrectionFrame(b, m_vfo.correction[b], m_vfo.subtract[b] != 0));
 }
 
 void CVfoControlDlg::OnSendMinFreq() {
-    if (!UpdateData(TRUE)) return;
+    UpdateData(TRUE);
+    if (!TookIn({IDC_MIN_FREQ})) return;
     Send(MinimumFrame(m_vfo.minFrequency));
 }
 
 void CVfoControlDlg::OnSendMaxFreq() {
-    if (!UpdateData(TRUE)) return;
+    UpdateData(TRUE);
+    if (!TookIn({IDC_MAX_FREQ})) return;
     Send(MaximumFrame(m_vfo.maxFrequency));
 }
 
 void CVfoControlDlg::OnSendConfig() {
-    if (!UpdateData(TRUE)) return;
+    UpdateData(TRUE);
+    if (!TookIn({IDC_PTT_GND, IDC_MODE_TRX_SPLIT, IDC_MODE_TWO_VFO})) return;
     Send(ConfigurationFrame(m_vfo.pttToGround != 0, m_vfo.trxSplit != 0, m_vfo.twoVfo != 0));
 }
 
 // Only the low byte of the field reaches the VFO.
 void CVfoControlDlg::OnSendClockTrim() {
-    if (!UpdateData(TRUE)) return;
+    UpdateData(TRUE);
+    if (!TookIn({IDC_CLOCK_TRIM})) return;
     Send(ClockTrimFrame(ByteOf(static_cast<std::uint32_t>(m_vfo.clockTrim), 0)));
 }

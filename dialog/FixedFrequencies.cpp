@@ -4,6 +4,7 @@
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -25,9 +26,12 @@ void CVfoControlDlg::OnScanSelection() {
         AfxMessageBox(QStringLiteral("Please select COM Port"));
         return;
     }
-    // A refused speed (or any refused field) starts nothing: the button pops
-    // back up, and a scan that ran stops, as the click up asked.
-    if (!UpdateData(TRUE)) {
+    // A scan needs the memories, their scan boxes and the speed: when the
+    // exchange refused one of them (or kept it from being taken in), nothing
+    // starts, the button pops back up, and a scan that ran stops, as the
+    // click up asked. A refusal after them holds back nothing of the scan.
+    UpdateData(TRUE);
+    if (!TookInScan()) {
         StopScanning();
         return;
     }
@@ -40,13 +44,23 @@ void CVfoControlDlg::OnScanSelection() {
         KillTimer(kScanTimer);
 }
 
+bool CVfoControlDlg::TookInScan() const {
+    return TookIn({IDC_SCAN_SELECTION, IDC_SPEED}) &&
+           std::all_of(kMemories.begin(), kMemories.end(), [this](const Memory& memory) {
+               return TookIn({memory.editId, memory.scanId});
+           });
+}
+
 void CVfoControlDlg::OnRecall(int nID) {
     for (const Memory& memory : kMemories) {
         if (memory.radioId != nID) continue;
         StopScanning();
         // Takes over what was typed into the memory edits. The scan position
         // stays, so a scan started again goes on after the memory it sent last.
+        // A memory the exchange did not take in is not recalled: its field
+        // holds a value its edit no longer shows.
         UpdateData(TRUE);
+        if (!TookIn({memory.editId})) return;
         m_vfo.frequency = this->*memory.frequency;
         ShowFrequency();
         SendFrequency();

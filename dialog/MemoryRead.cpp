@@ -1,9 +1,9 @@
 // "Read from VFO": fetch the 64-byte EEPROM image and show it. The port is
 // opened anew first, which gives the read fresh queues. The reply is awaited
 // from the event loop, so the window keeps painting; until it is in, the
-// controls take no input and the scan timer's ticks pass, so no frame cuts
-// into the read. Every whole image read is also kept on disk
-// (archive/ImageArchive.h).
+// window takes no input (not even a close: the user closes once the read has
+// ended) and the scan timer's ticks pass, so no frame cuts into the read. Every whole image read is also kept
+// on disk (archive/ImageArchive.h).
 
 #include "dialog/VfoControlDlg.h"
 
@@ -50,7 +50,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (std::find(kUserInput.begin(), kUserInput.end(), event->type()) == kUserInput.end()) return false;
         for (const QObject* o = watched; o; o = o->parent()) {
-            if (o == m_window) return true;
+            if (o == m_window) {
+                // A close event comes accepted: swallowed as it is, it would
+                // still close the window (Alt+F4, the close box) and end the
+                // program under the read. Refused, the window stays.
+                if (event->type() == QEvent::Close) event->ignore();
+                return true;
+            }
             if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) return false;
         }
         return false;

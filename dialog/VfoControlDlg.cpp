@@ -55,6 +55,11 @@ const Band* FindBand(const QString& bandText) {
     return nullptr;
 }
 
+QString BandText(int band) {
+    if (band == kNoBand) return QStringLiteral("0");
+    return QString(QLatin1Char(kBands[static_cast<std::size_t>(band)].letter));
+}
+
 namespace {
 
 using Entry = MessageMapEntry<CVfoControlDlg>;
@@ -147,10 +152,13 @@ void CVfoControlDlg::DoDataExchange(CDataExchange* pDX) {
             const int b = BandOfLetter(letter);
             DDX_Check(pDX, kBands[b].subId, m_vfo.subtract[b]);
         }
+        // A correction below zero is one the VFO adds modulo 2^32: what the
+        // calculator gives band C for a VFO above 7 MHz in the normal sense.
+        // The edit shows the negative number it stands for.
         for (const char letter : letters) {
             const int b = BandOfLetter(letter);
-            DDX_Text(pDX, kBands[b].corrId, m_vfo.correction[b]);
-            DDV_MinMaxUInt(pDX, m_vfo.correction[b], 0, 40000000);
+            DDX_TextWrapped(pDX, kBands[b].corrId, m_vfo.correction[b]);
+            DDV_MinMaxWrapped(pDX, m_vfo.correction[b], -kMaxCorrection, kMaxCorrection);
         }
     };
     bandRun("IJKGECB");

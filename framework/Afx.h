@@ -65,3 +65,5 @@ bool AfxIsMessageBoxOpen();
 
 CWinApp* AfxGetApp();
 QWidget* AfxGetMainWnd();
+// The application's run is ending (CWinApp::EndRun): nothing modal opens.
+bool AfxIsEnding();

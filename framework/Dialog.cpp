@@ -17,6 +17,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 const char* const kMsgNotPositiveInteger = "Geben Sie bitte eine positive ganze Zahl ein.";
 const char* const kMsgNotInteger = "Geben Sie bitte eine ganze Zahl ein.";
@@ -377,6 +378,7 @@ BOOL CDialog::Create() {
 }
 
 INT_PTR CDialog::DoModal() {
+    if (AfxIsEnding()) return IDCANCEL;
     Initialize();
     if (!m_bEnded) exec();
     return m_nResult;
@@ -412,7 +414,15 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
     ++m_nExchanging;
     DoDataExchange(&dx);
     --m_nExchanging;
-    return dx.Failed() ? FALSE : TRUE;
+    const bool failed = dx.Failed();
+    if (bSaveAndValidate) m_takenIn = std::move(dx).TakenIn();
+    return failed ? FALSE : TRUE;
+}
+
+bool CDialog::TookIn(std::initializer_list<int> nIDs) const {
+    return std::all_of(nIDs.begin(), nIDs.end(), [this](int id) {
+        return std::find(m_takenIn.begin(), m_takenIn.end(), id) != m_takenIn.end();
+    });
 }
 
 QWidget* CDialog::GetDlgItem(int nID) const {
@@ -539,11 +549,26 @@ void CDialog::accept() {
 // ---------------------------------------------------------------------------
 // Data exchange
 
+void CDataExchange::Visit(int nIDC) {
+    // A control is prepared only while the pass goes on, so the one before
+    // it has passed its checks.
+    if (m_current) m_takenIn.push_back(*m_current);
+    m_current = nIDC;
+}
+
+std::vector<int> CDataExchange::TakenIn() && {
+    if (m_current && !m_bFailed) m_takenIn.push_back(*m_current);
+    m_current.reset();
+    return std::move(m_takenIn);
+}
+
 QWidget* CDataExchange::PrepareCtrl(int nIDC) {
+    Visit(nIDC);
     return m_pDlgWnd->GetDlgItem(nIDC);
 }
 
 QLineEdit* CDataExchange::PrepareEditCtrl(int nIDC) {
+    Visit(nIDC);
     m_pLastEdit = qobject_cast<QLineEdit*>(m_pDlgWnd->GetDlgItem(nIDC));
     return m_pLastEdit;
 }
@@ -585,6 +610,23 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     value = *parsed;
 }
 
+void DDX_TextWrapped(CDataExchange* pDX, int nIDC, UINT& value) {
+    if (pDX->Failed()) return;
+    QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
+    if (!pDX->m_bSaveAndValidate) {
+        edit->setText(QString::number(static_cast<int>(value)));
+        return;
+    }
+    const auto parsed = ParseWrappedText(edit->text());
+    if (!parsed) {
+        // The field takes a sign: a "positive" number is not what it asks for.
+        AfxMessageBox(QString::fromLatin1(kMsgNotInteger));
+        pDX->Fail();
+        return;
+    }
+    value = *parsed;
+}
+
 void DDX_Text(CDataExchange* pDX, int nIDC, QString& value) {
     if (pDX->Failed()) return;
     QLineEdit* edit = pDX->PrepareEditCtrl(nIDC);
@@ -615,6 +657,10 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
         AfxMessageBox(QString::fromLatin1(kMsgOutOfRange).arg(minVal).arg(maxVal));
         pDX->Fail();
     }
+}
+
+void DDV_MinMaxWrapped(CDataExchange* pDX, UINT value, int minVal, int maxVal) {
+    DDV_MinMaxInt(pDX, static_cast<int>(value), minVal, maxVal);
 }
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {

@@ -14,8 +14,10 @@
 #include <QIcon>
 #include <QPointer>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDataExchange;
@@ -82,6 +84,11 @@ public:
     // TRUE: controls to fields, parsed and range checked; FALSE: fields to
     // controls. Returns FALSE when a field failed (its message was shown).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Whether the last save exchange took in every one of these controls
+    // (parsed and in range): all it visits when it succeeded, only those
+    // before the refused one when it failed. A control it does not visit
+    // never counts as taken in.
+    bool TookIn(std::initializer_list<int> nIDs) const;
 
     QWidget* GetDlgItem(int nID) const;
     void CheckDlgButton(int nIDButton, UINT nCheck);
@@ -154,6 +161,7 @@ private:
     int m_nExchanging = 0;  // data exchanges under way, and their focus moves
     int m_nNotifying = 0;   // notifications being handled, nested ones included
     QPointer<QLineEdit> m_pRefusedEdit;
+    std::vector<int> m_takenIn;  // by the last save exchange
 
     friend class CDataExchange;
 };
@@ -170,13 +178,21 @@ public:
     QLineEdit* PrepareEditCtrl(int nIDC);
     void Fail();
     bool Failed() const { return m_bFailed; }
+    // The controls taken in, in exchange order, once the pass is over: the
+    // control being exchanged counts only when the next one is prepared or
+    // the pass ends without a failure.
+    std::vector<int> TakenIn() &&;
 
     const BOOL m_bSaveAndValidate;
     CDialog* const m_pDlgWnd;
 
 private:
+    void Visit(int nIDC);
+
     QLineEdit* m_pLastEdit = nullptr;
     bool m_bFailed = false;
+    std::optional<int> m_current;  // the control being exchanged
+    std::vector<int> m_takenIn;
 };
 
 // The exchange functions: unsigned and signed decimal text, free text, check
@@ -189,6 +205,12 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Control(CDataExchange* pDX, int nIDC, CSliderCtrl& control);
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
+
+// A signed quantity kept modulo 2^32 in an unsigned field (an offset that is
+// added with wrap-around): shown as the signed number, taken in from it or
+// from its unsigned spelling (ParseWrappedText), range checked as signed.
+void DDX_TextWrapped(CDataExchange* pDX, int nIDC, UINT& value);
+void DDV_MinMaxWrapped(CDataExchange* pDX, UINT value, int minVal, int maxVal);
 
 // The framework's stock texts for a failed exchange; the range text takes the
 // limits as %1 and %2.

@@ -89,6 +89,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt, const 
       m_pParentWnd(pParentWnd ? pParentWnd : AfxGetMainWnd()) {}
 
 INT_PTR CFileDialog::DoModal() {
+    if (AfxIsEnding()) return IDCANCEL;
     const FileDialogReply reply = Handler() ? Handler()(m_request) : RunQtDialog(m_request, m_pParentWnd);
     if (reply.result != IDOK || reply.path.isEmpty()) return IDCANCEL;
     // Qt's dialog has added the extension already; a handler answers with the

@@ -2,6 +2,7 @@
 #include "framework/WinApp.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMessageBox>
 
 namespace {
@@ -39,6 +40,14 @@ bool AfxIsMessageBoxOpen() {
 }
 
 int AfxMessageBox(const QString& text, UINT nType, const QString& detail) {
+    const bool yesNo = (nType & 0x0Fu) == MB_YESNO;
+    if (AfxIsEnding()) {
+        // Nobody may be there to answer (the terminal is gone, the user
+        // logged out): the box's default answer at once, and its text where
+        // someone at a terminal still sees it.
+        qWarning().noquote() << (detail.isEmpty() ? text : text + QLatin1Char(' ') + detail);
+        return yesNo ? IDNO : IDOK;
+    }
     const MessageBoxRequest request{QCoreApplication::applicationName(), text, detail, nType};
     ++g_openBoxes;
     int result = IDOK;
@@ -51,7 +60,6 @@ int AfxMessageBox(const QString& text, UINT nType, const QString& detail) {
         // open. QMessageBox has a plain format for its main text only (its
         // informative text is taken as markup when it looks like some), so
         // the detail goes below the text in the same label.
-        const bool yesNo = (nType & 0x0Fu) == MB_YESNO;
         QWidget* owner =
             QApplication::activeModalWidget() ? QApplication::activeModalWidget() : AfxGetMainWnd();
         QMessageBox box(IconOf(nType), request.caption, QString(),

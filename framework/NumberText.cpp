@@ -42,6 +42,17 @@ std::optional<Scanned> Scan(QStringView text) {
     return s;
 }
 
+// The signed number, saturated at the ends of 32 bits.
+std::int32_t SignedOf(const Scanned& s) {
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    if (s.negative) {
+        if (s.magnitude > kMax + 1) return std::numeric_limits<std::int32_t>::min();
+        return static_cast<std::int32_t>(-static_cast<std::int64_t>(s.magnitude));
+    }
+    if (s.magnitude > kMax) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(s.magnitude);
+}
+
 }  // namespace
 
 std::optional<std::uint32_t> ParseUnsignedText(QStringView text) {
@@ -56,11 +67,14 @@ std::optional<std::uint32_t> ParseUnsignedText(QStringView text) {
 std::optional<std::int32_t> ParseSignedText(QStringView text) {
     const auto s = Scan(text);
     if (!s) return std::nullopt;
-    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    if (s->negative) {
-        if (s->magnitude > kMax + 1) return std::numeric_limits<std::int32_t>::min();
-        return static_cast<std::int32_t>(-static_cast<std::int64_t>(s->magnitude));
-    }
-    if (s->magnitude > kMax) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(s->magnitude);
+    return SignedOf(*s);
+}
+
+std::optional<std::uint32_t> ParseWrappedText(QStringView text) {
+    const auto s = Scan(text);
+    if (!s) return std::nullopt;
+    // Up to 2^32 - 1 a positive number is the unsigned spelling of the bits.
+    if (!s->negative && s->magnitude <= std::numeric_limits<std::uint32_t>::max())
+        return static_cast<std::uint32_t>(s->magnitude);
+    return static_cast<std::uint32_t>(SignedOf(*s));
 }

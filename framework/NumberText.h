@@ -13,3 +13,9 @@
 
 std::optional<std::uint32_t> ParseUnsignedText(QStringView text);
 std::optional<std::int32_t> ParseSignedText(QStringView text);
+
+// A signed quantity that an unsigned 32-bit field carries modulo 2^32: the
+// signed number (-1) or its unsigned spelling (4294967295), stored as the
+// same bits. Numbers past both spellings saturate at the signed end they
+// passed (2^31 - 1 or -2^31), so that no number aliases a small one.
+std::optional<std::uint32_t> ParseWrappedText(QStringView text);

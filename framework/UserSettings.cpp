@@ -22,7 +22,7 @@ Refusal& Refused() {
     return refusal;
 }
 
-QString NewStandInFile() {
+[[maybe_unused]] QString NewStandInFile() {  // not on Windows, whose store is the registry
     static const QTemporaryDir dir;
     static int count = 0;
     // Nowhere, should there be no temporary folder: then nothing is kept.

@@ -1,13 +1,20 @@
 #include "framework/WinApp.h"
 
 #include "framework/CaretBlink.h"
+#include "framework/Dialog.h"
 #include "framework/NoDisplay.h"
 #include "framework/UserSettings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include "framework/QuitSignals.h"
+#endif
 
 #include <csignal>
 #include <limits>
@@ -41,9 +48,32 @@ CWinApp* AfxGetApp() {
     return g_pApp;
 }
 
+bool AfxIsEnding() {
+    return g_pApp && g_pApp->IsEnding();
+}
+
 QWidget* AfxGetMainWnd() {
     if (g_pApp && g_pApp->m_pMainWnd) return g_pApp->m_pMainWnd;
     return QApplication::activeWindow();
+}
+
+void CWinApp::EndRun() {
+    m_bEnding = true;
+    // The innermost first: each leaves its own event loop when control
+    // returns there.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == m_pMainWnd) break;
+        if (auto* dialog = qobject_cast<CDialog*>(modal)) {
+            dialog->EndDialog(IDCANCEL);
+        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+            other->reject();
+        }
+        // One that stays open is hidden, which leaves its loop as well.
+        if (QApplication::activeModalWidget() == modal) modal->hide();
+    }
+    // Directly, not through its Cancel button: a data exchange under way
+    // would hold the button's notification back.
+    if (auto* main = qobject_cast<CDialog*>(m_pMainWnd)) main->EndDialog(IDCANCEL);
 }
 
 void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
@@ -92,12 +122,16 @@ BOOL CWinApp::FlushProfile() {
 }
 
 UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
+    return GetStoredProfileInt(pszSection, pszEntry).value_or(static_cast<UINT>(nDefault));
+}
+
+std::optional<UINT> CWinApp::GetStoredProfileInt(const char* pszSection, const char* pszEntry) {
     const QVariant stored = Profile().value(ProfileKey(pszSection, pszEntry));
     bool ok = false;
     const qlonglong value = stored.toLongLong(&ok);
     // A double word holds -2^31 .. 2^32-1 depending on how it was written.
     if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<unsigned>::max())
-        return static_cast<UINT>(nDefault);
+        return std::nullopt;
     return static_cast<UINT>(value);
 }
 
@@ -127,6 +161,9 @@ int AfxWinMain(int argc, char* argv[]) {
     if (!pApp) return 1;
     if (pApp->m_pszAppName.isEmpty()) pApp->m_pszAppName = exeName;
     QCoreApplication::setApplicationName(pApp->m_pszAppName);
+#ifdef Q_OS_UNIX
+    const QuitSignals quitSignals([pApp](int) { pApp->EndRun(); });
+#endif
     pApp->InitInstance();
     pApp->FlushProfile();
     return 0;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 class QWidget;
@@ -30,6 +31,8 @@ public:
     // The stored 32-bit integer, or nDefault when the value is missing or is
     // not a 32-bit integer.
     UINT GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault);
+    // The same without a default: nothing when there is no such integer.
+    std::optional<UINT> GetStoredProfileInt(const char* pszSection, const char* pszEntry);
     // Stores the value, creating keys as needed. What is stored reaches the
     // file with the next FlushProfile, which AfxWinMain does when
     // InitInstance returns.
@@ -40,6 +43,14 @@ public:
     // profile call opens it again). When the store cannot be written it says
     // so in a message naming the file and why, and returns FALSE.
     BOOL FlushProfile();
+
+    // Ends the run as the main window's close box does, whatever is open
+    // above it: every message box and dialog there is cancelled, and none
+    // opens any more (each answers at once as if cancelled). AfxWinMain
+    // calls it when the system asks the program to end; InitInstance then
+    // stores the settings as after any run.
+    void EndRun();
+    bool IsEnding() const { return m_bEnding; }
 
     // Three-dimensional controls are what every current platform draws.
     void Enable3dControlsStatic() {}
@@ -57,8 +68,11 @@ private:
     std::unique_ptr<QSettings> m_profile;
     bool m_bProfileChanged = false;  // something for the next flush to write
     bool m_bRefusalTold = false;
+    bool m_bEnding = false;
 };
 
 // Runs the application: Qt start-up, application name from argv[0],
-// InitInstance. Returns the process exit code.
+// InitInstance. SIGTERM, SIGHUP and SIGINT end the run (EndRun) from the
+// event loop, so that its settings are stored. Returns the process exit
+// code, 0 after a run so ended too.
 int AfxWinMain(int argc, char* argv[]);

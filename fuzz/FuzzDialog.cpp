@@ -48,7 +48,9 @@ std::vector<MessageBoxRequest> TakeFuzzMessages() {
 
 bool ControlsShowBandTable(const CVfoControlDlg& dlg) {
     for (const Band& band : kBands) {
-        if (dlg.GetDlgItemText(band.corrId) != QString::number(dlg.m_vfo.correction[BandIndex(band)]))
+        // A correction shows as the signed number it stands for.
+        if (dlg.GetDlgItemText(band.corrId) !=
+            QString::number(static_cast<int>(dlg.m_vfo.correction[BandIndex(band)])))
             return false;
         if ((dlg.IsDlgButtonChecked(band.subId) != BST_UNCHECKED) !=
             (dlg.m_vfo.subtract[BandIndex(band)] != 0))

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         for (const fs::path& file : FilesIn(argv[i])) {
             // Named first: a failed property aborts, and the log should say on what.
-            std::fprintf(stderr, "%s\n", file.c_str());
+            std::fprintf(stderr, "%s\n", file.string().c_str());
             const std::vector<unsigned char> bytes = Contents(file);
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++replayed;

@@ -4,10 +4,29 @@
 #include "vfo/VfoLayouts.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+
+namespace {
+
+// Why not all 64 bytes reached file, or empty. The explicit flush matters:
+// QSaveFile::commit() in Qt 6.4 overlooks a short write of the buffered bytes
+// and would rename a truncated file into place.
+QString WriteWhole(QFileDevice& file, const VfoRecord& record) {
+    if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) == kRecordLength &&
+        file.flush())
+        return {};
+    // A short write carries no useful system text.
+    return QStringLiteral("Not all of its %1 bytes could be written; the disk may be full.")
+        .arg(kRecordLength);
+}
+
+}  // namespace
 
 bool ReadVfoFile(const QString& path, VfoState& vfo, QString& reason) {
     QFile file(path);
@@ -34,18 +53,27 @@ QString SaveRecord(const QString& path, const VfoRecord& record) {
     if (QString reason = NotARegularFile(path); !reason.isEmpty()) return reason;
     // QSaveFile writes beside the target and renames only a complete file, so
     // a full disk or a locked folder never costs the user the file already
-    // there. The explicit flush matters: commit() in Qt 6.4 overlooks a short
-    // write of the buffered bytes and would rename a truncated file into place.
+    // there.
     QSaveFile file(path);
     // Qt's own text says best why the open or the rename failed.
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) != kRecordLength ||
-        !file.flush()) {
-        // A short write carries no useful system text.
-        return QStringLiteral("Not all of its %1 bytes could be written; the disk may be full.")
-            .arg(kRecordLength);
-    }
+    if (QString reason = WriteWhole(file, record); !reason.isEmpty()) return reason;
     return file.commit() ? QString() : file.errorString();
+}
+
+QString CreateRecord(const QString& path, const VfoRecord& record) {
+    // Written beside path under a hidden name of its own, then renamed.
+    // QTemporaryFile's rename, unlike QFile's, never falls back to copying,
+    // and the system's rename it uses does not replace: it fails when the
+    // name is taken, also by a file that came a moment ago.
+    const QFileInfo target(path);
+    QTemporaryFile file(
+        target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open()) return file.errorString();
+    if (QString reason = WriteWhole(file, record); !reason.isEmpty()) return reason;
+    if (!file.rename(path)) return file.errorString();
+    file.setAutoRemove(false);  // it is the kept file now
+    return {};
 }
 
 bool WriteVfoFile(const QString& path, const VfoState& vfo, QString& reason) {

@@ -21,3 +21,10 @@ bool WriteVfoFile(const QString& path, const VfoState& vfo, QString& reason);
 // Writes the 64 bytes of record to path on the same terms. Returns why it
 // failed, or an empty string.
 QString SaveRecord(const QString& path, const VfoRecord& record);
+
+// Writes the 64 bytes of record to a new file at path, and never in place of
+// anything there: the file appears under that name whole or not at all, and
+// only while the name is free. Returns why it failed, or an empty string;
+// when something is at path afterwards, the name was taken (perhaps by
+// another program just now) and nothing was written.
+QString CreateRecord(const QString& path, const VfoRecord& record);

@@ -80,22 +80,20 @@ QString OpenErrorDetail(const QSerialPort& port, const QString& device) {
     return QStringLiteral("%1: %2. %3").arg(device, reason, remedy);
 }
 
-// A pty, or an adapter without modem lines, refuses DTR and RTS; Qt calls that
-// an unsupported operation. Such a port still carries the data, so it counts
-// as configured.
-bool SetModemLine(QSerialPort& port, bool (QSerialPort::*set)(bool), bool on) {
-    return (port.*set)(on) || port.error() == QSerialPort::UnsupportedOperationError;
+bool ConfigureLine(QSerialPort& port) {
+    return port.setBaudRate(kBaudRate) && port.setDataBits(QSerialPort::Data8) &&
+           port.setParity(QSerialPort::NoParity) && port.setStopBits(QSerialPort::OneStop) &&
+           port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
-bool ConfigureLine(QSerialPort& port) {
-    if (!port.setBaudRate(kBaudRate) || !port.setDataBits(QSerialPort::Data8) ||
-        !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop) ||
-        !port.setFlowControl(QSerialPort::NoFlowControl)) {
-        return false;
-    }
-    // The kernel raises DTR on open; the VFO wants it off, and RTS on.
-    return SetModemLine(port, &QSerialPort::setDataTerminalReady, false) &&
-           SetModemLine(port, &QSerialPort::setRequestToSend, true);
+// The kernel raises DTR on open; the VFO wants it off, and RTS on. False when
+// the port has no modem lines to set: a pty, a virtual COM pair, a Bluetooth
+// serial port. Qt calls that an unsupported operation on Linux and something
+// else on Windows; either way the port still carries the data.
+bool SetModemLines(QSerialPort& port) {
+    const bool dtr = port.setDataTerminalReady(false);
+    const bool rts = port.setRequestToSend(true);
+    return dtr && rts;
 }
 
 QString DefaultDevice(const QString& name) {
@@ -153,7 +151,7 @@ QString VfoLink::StateText() const {
         case LinkState::NoPort:
             return QStringLiteral("No port is open.");
         case LinkState::Open:
-            return QStringLiteral("%1 is open.").arg(m_device);
+            return QStringLiteral("%1 is open.").arg(m_device) + ModemLinesNote();
         case LinkState::OpenFailed:
             return m_stateReason;
         case LinkState::Gone: {
@@ -164,7 +162,8 @@ QString VfoLink::StateText() const {
             return text;
         }
         case LinkState::Reopened:
-            return QStringLiteral("%1 was plugged back in and is open again.").arg(m_device);
+            return QStringLiteral("%1 was plugged back in and is open again.").arg(m_device) +
+                   ModemLinesNote();
         case LinkState::OtherDevice:
             return QStringLiteral(
                        "Another device is at %1 (%2), not the one that went away (%3): it is not opened. "
@@ -172,6 +171,10 @@ QString VfoLink::StateText() const {
                 .arg(m_device, m_stateReason, m_identity.Describe());
     }
     return {};
+}
+
+QString VfoLink::ModemLinesNote() const {
+    return m_modemLinesSet ? QString() : QStringLiteral(" DTR/RTS could not be set.");
 }
 
 bool VfoLink::IsAwaitable() const {
@@ -215,10 +218,6 @@ void VfoLink::OnDeviceAppeared() {
 void VfoLink::OnPortError(int code) {
     const auto error = static_cast<QSerialPort::SerialPortError>(code);
     if (m_lost || !m_port->isOpen() || !IsLoss(error, *m_port)) return;
-    if (m_opening) {
-        m_failedWhileOpening = true;  // OpenDevice closes it and says why
-        return;
-    }
 
     // Once the far end is gone, Qt signals the same error on every turn of the
     // event loop for as long as the port stays open: close it now. What was
@@ -290,33 +289,25 @@ VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
     QSerialPort* port = m_port.get();
     port->setPortName(m_device);
     port->setReadBufferSize(kInputQueueBytes);
-    connect(port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
     connect(port, &QSerialPort::readyRead, this, &VfoLink::OnReadyRead);
     connect(port, &QSerialPort::bytesWritten, this, &VfoLink::Pump);
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
-    m_opening = true;
-    m_failedWhileOpening = false;
-    const bool opened = port->open(QIODevice::ReadWrite);
-    const bool configured = opened && ConfigureLine(*port);
-    // Drop what came in before the line was set up (and any noise from the
-    // DTR change): it belongs to no reply.
-    if (configured) port->clear(QSerialPort::Input);
-    m_opening = false;
-
-    if (!opened) {
+    if (!port->open(QIODevice::ReadWrite)) {
         m_openError = OpenErrorDetail(*port, m_device);
         return Opening::Failed;
     }
-    if (m_failedWhileOpening) {
-        // Gone again while it was being set up (an adapter that bounces).
-        port->close();
-        m_openError = QStringLiteral("%1: %2 while it was being opened. %3")
-                          .arg(m_device, QStringLiteral("the device went away"), kRemedyMissing);
-        return Opening::Failed;
-    }
+    const bool configured = ConfigureLine(*port);
+    m_modemLinesSet = configured && SetModemLines(*port);
+    // What the set-up ran into (a device gone again before it was set up
+    // included) is judged here, never taken for a lost device.
+    connect(port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
     if (!configured) return Opening::Unconfigured;
+
+    // Drop what came in before the line was set up (and any noise from the
+    // DTR change): it belongs to no reply.
+    port->clear(QSerialPort::Input);
     port->clearError();
     m_opened = true;
     return Opening::Ready;

@@ -1,7 +1,9 @@
 #pragma once
 // The serial link to the VFO: one port at a time, 57 600 baud 8N1, no flow
-// control, DTR off, RTS on. A VfoLink owns its port; everything it does runs
-// on the thread it lives on, driven by that thread's event loop.
+// control, DTR off, RTS on. A port without modem lines (a pty, a virtual COM
+// pair, a Bluetooth serial port) is used all the same, and its StateText()
+// says that DTR/RTS could not be set. A VfoLink owns its port; everything it
+// does runs on the thread it lives on, driven by that thread's event loop.
 //
 // Frames go out whole, in call order, and Send() says whether the frame was
 // queued or why not. While the line cannot take more (the device's output
@@ -159,6 +161,7 @@ private:
     enum class Opening { Failed, Unconfigured, Ready };
     Opening OpenDevice(const QString& device);
     void SetState(LinkState state, const QString& reason = {});
+    QString ModemLinesNote() const;
     bool IsAwaitable() const;
     void WatchForDevice();
     void OnDeviceAppeared();
@@ -173,6 +176,7 @@ private:
 
     std::unique_ptr<QSerialPort> m_port;  // the last open attempt, open or not
     QString m_device;                     // the device behind m_port, for messages
+    bool m_modemLinesSet = true;  // DTR and RTS as the VFO wants them; a port without them still sends
     bool m_opened = false;
     QString m_noPortDetail;
     QString m_openError;  // why the last open failed: device, reason, remedy
@@ -198,10 +202,6 @@ private:
     // buffer then holds at most what the driver refused of one handing-on.
     WriteQueue m_queue;
     bool m_pumping = false;
-    // While a device is being opened, its errors fail the open: a device
-    // that is gone before it was set up was never there for the user.
-    bool m_opening = false;
-    bool m_failedWhileOpening = false;
 
     bool m_reading = false;
     int m_received = 0;

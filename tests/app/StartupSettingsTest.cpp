@@ -7,11 +7,14 @@
 #include "tests/support/DialogFixture.h"
 #include "vfo/VfoLink.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -124,6 +127,51 @@ TEST_F(Startup, PortChosenDuringTheRunIsStored) {
     });
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(Stored("COMPORT"), 2);
+}
+
+// Two instances on the same settings file, the second started while the
+// first runs and ended before it: each stores what it changed, and neither
+// undoes what the other stored, whatever order they end in.
+TEST_F(Startup, EachInstanceStoresOnlyWhatItChanged) {
+    for (int n = 1; n <= 10; ++n)
+        Store(("FixedFrequ" + std::to_string(n)).c_str(), 1000000 * n);
+    Store("COMPORT", 1);
+    QSettings().setValue("RigControl/Enabled", 0);
+    QTcpServer probe;  // a port of its own, so that listening cannot disturb anyone
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    QSettings().setValue("RigControl/Port", probe.serverPort());
+    probe.close();
+    vfosim::PtyVfo second;
+    SetPortDevice("COM2", QString::fromStdString(second.SlavePath()));
+    const auto setMemory = [](CVfoControlDlg& d, int n, const char* hz) {
+        qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1 + n - 1))->setText(hz);
+        ASSERT_TRUE(d.UpdateData(TRUE));
+    };
+    const auto switchRigControl = [](CVfoControlDlg& d) { d.m_statusLine.findChild<QCheckBox*>()->click(); };
+
+    RunApp([&](CVfoControlDlg& first) {
+        // The second instance: COM1 is the first's, so it changes to COM2.
+        RunApp([&](CVfoControlDlg& other) {
+            setMemory(other, 3, "1830000");
+            other.SendNotify(IDC_COM2, Notify::Clicked);
+            switchRigControl(other);
+            other.SendNotify(IDOK, Notify::Clicked);
+        });
+        ASSERT_EQ(Stored("FixedFrequ3").toInt(), 1830000);
+        // The first changes a memory of its own, and switches rig control
+        // on and off again: that changes nothing.
+        setMemory(first, 7, "7050000");
+        switchRigControl(first);
+        switchRigControl(first);
+        first.SendNotify(IDOK, Notify::Clicked);
+    });
+
+    for (int n = 1; n <= 10; ++n) {
+        const int expected = n == 3 ? 1830000 : n == 7 ? 7050000 : 1000000 * n;
+        EXPECT_EQ(Stored(("FixedFrequ" + std::to_string(n)).c_str()).toInt(), expected) << n;
+    }
+    EXPECT_EQ(Stored("COMPORT").toInt(), 2);
+    EXPECT_EQ(QSettings().value("RigControl/Enabled").toInt(), 1);
 }
 
 TEST_F(Startup, GarbageInTheSettingsFileGivesDefaults) {

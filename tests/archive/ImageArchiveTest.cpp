@@ -7,11 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <optional>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +134,81 @@ TEST_F(ImageArchiveTest, DropsTheOldestPairsBeyondTheLimitAndNothingElse) {
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(FileContents(outside), AsBytes(Pattern(9)));
     EXPECT_EQ(FileContents(In("20261224T120004Z.img")), AsBytes(Pattern(4)));
+}
+
+// The names' times are the clock's at each read, and the clock may have been
+// set back since: the pair just kept stays whatever the names beside it say,
+// and the others go oldest name first.
+TEST_F(ImageArchiveTest, ThePairJustKeptStaysBesidePairsNamedInTheFuture) {
+    const ImageArchive archive(folder());
+    const QDateTime future = kNoon.addYears(4);
+    for (int n = 0; n < ImageArchive::kKeptImages; ++n)
+        ASSERT_EQ(archive.Keep(Pattern(n), Pattern(n), future.addSecs(n)).outcome, ArchiveResult::Stored);
+    const QStringList named = archive.Kept();
+
+    const ArchiveResult back = archive.Keep(Pattern(300), Pattern(301), kNoon);
+    ASSERT_EQ(back.outcome, ArchiveResult::Stored) << back.reason.toStdString();
+    EXPECT_EQ(back.path, In("20261224T120000Z.img"));
+    EXPECT_EQ(FileContents(In("20261224T120000Z.img")), AsBytes(Pattern(300)));
+    EXPECT_EQ(FileContents(In("20261224T120000Z.vfo")), AsBytes(Pattern(301)));
+    // The oldest name made room.
+    const auto keptBeside = [&](const QString& newest) {
+        return (QStringList{newest} + named.mid(1)).join(' ').toStdString();
+    };
+    EXPECT_EQ(archive.Kept().join(' ').toStdString(), keptBeside("20261224T120000Z"));
+
+    // The next read goes the same way; the one before it is now the oldest.
+    const ArchiveResult next = archive.Keep(Pattern(302), Pattern(302), kNoon.addSecs(1));
+    ASSERT_EQ(next.outcome, ArchiveResult::Stored) << next.reason.toStdString();
+    EXPECT_EQ(archive.Kept().join(' ').toStdString(), keptBeside("20261224T120001Z"));
+    EXPECT_EQ(Entries().size(), 2 * ImageArchive::kKeptImages) << "no half pair";
+}
+
+// Two programs reading in the same second, each keeping 200 images: every
+// image reported kept is on disk as it was read, whole and in its own pair.
+TEST_F(ImageArchiveTest, TwoInstancesKeepingAtOnceNeverWriteOverEachOther) {
+    constexpr int kReads = 200;
+    constexpr int kInstances = 2;
+    // A record of its own for every read of every instance.
+    const auto image = [](int instance, int read) {
+        Record r = Pattern(read);
+        r[0] = static_cast<std::uint8_t>(instance);
+        return r;
+    };
+    const auto dataFile = [&image](int instance, int read) {
+        Record r = image(instance, read);
+        r[1] = static_cast<std::uint8_t>(~r[1]);
+        return r;
+    };
+    std::vector<std::vector<ArchiveResult>> results(kInstances);
+    std::vector<std::thread> instances;
+    instances.reserve(kInstances);
+    for (int instance = 0; instance < kInstances; ++instance) {
+        instances.emplace_back([&, instance] {
+            const ImageArchive archive(folder(), 2 * kInstances * kReads);
+            for (int read = 0; read < kReads; ++read)
+                results[instance].push_back(
+                    archive.Keep(image(instance, read), dataFile(instance, read), kNoon));
+        });
+    }
+    for (std::thread& running : instances)
+        running.join();
+
+    QStringList lost;  // reads not on disk as they were reported kept
+    QSet<QString> paths;
+    for (int instance = 0; instance < kInstances; ++instance) {
+        for (int read = 0; read < kReads; ++read) {
+            const ArchiveResult& result = results[instance][read];
+            paths.insert(result.path);
+            if (result.outcome != ArchiveResult::Stored ||
+                FileContents(result.path) != AsBytes(image(instance, read)) ||
+                FileContents(result.path.chopped(4) + ".vfo") != AsBytes(dataFile(instance, read)))
+                lost << QStringLiteral("%1/%2 %3").arg(instance).arg(read).arg(result.reason);
+        }
+    }
+    EXPECT_EQ(lost.size(), 0) << "lost " << lost.mid(0, 5).join(", ").toStdString() << " ...";
+    EXPECT_EQ(paths.size(), kInstances * kReads);
+    EXPECT_EQ(Entries().size(), 2 * kInstances * kReads) << "leftovers or half pairs";
 }
 
 TEST_F(ImageArchiveTest, TheDefaultFolderIsTheOrganisationsImagesFolder) {

@@ -52,7 +52,17 @@ TEST_F(DataExchange, UnsignedFieldsParseAndCheckTheirRanges) {
         {IDC_SPEED, "10000", {}, kSpeed, 10000},
         {IDC_SPEED, "10001", Range("100", "10000"), kSpeed, 10001},
         {IDC_FIXED_FREQU1 + 3, "20000000", Range("0", "12000000"), kMemory4, 20000000},
-        {IDC_CORR_C, "40000001", Range("0", "40000000"), kCorrectionC, 40000001},
+        // A correction is signed: below zero the field holds it modulo 2^32.
+        {IDC_CORR_C, "40000000", {}, kCorrectionC, 40000000},
+        {IDC_CORR_C, "40000001", Range("-40000000", "40000000"), kCorrectionC, 40000001},
+        {IDC_CORR_C, "-40000000", {}, kCorrectionC, 0u - 40000000u},
+        {IDC_CORR_C, "-40000001", Range("-40000000", "40000000"), kCorrectionC, 0u - 40000001u},
+        {IDC_CORR_C, " -500000 ", {}, kCorrectionC, 4294467296u},
+        {IDC_CORR_C, "4294467296", {}, kCorrectionC, 4294467296u},
+        {IDC_CORR_C, "4294967295", {}, kCorrectionC, 4294967295u},
+        {IDC_CORR_C, "4254967295", Range("-40000000", "40000000"), kCorrectionC, 4254967295u},
+        {IDC_CORR_C, "4294967296", Range("-40000000", "40000000"), kCorrectionC, 0x7FFFFFFFu},
+        {IDC_CORR_C, "1e6", kInteger, kCorrectionC, 0},
         {IDC_MIN_FREQ, "0", Range("1", "10000000"), kMinimum, 0},
         {IDC_MAX_FREQ, "3999999", Range("4000000", "12000000"), kMaximum, 3999999},
         {IDC_VFO_7MHZ, "9500001", Range("4000000", "9500000"), kVfo7MHz, 9500001},
@@ -114,6 +124,29 @@ TEST_F(DataExchange, FailureKeepsEarlierFieldsNewAndLaterFieldsOld) {
     EXPECT_EQ(messages.texts().size(), 1);
 }
 
+// What a failed save took in: every control before the refused one (edits,
+// check boxes, radios alike), not the refused one, nothing after it. A
+// success takes in every control it visits, and nothing else.
+TEST_F(DataExchange, TellsWhichControlsTheLastSaveTookIn) {
+    OpenDialog(1);
+    Edit(IDC_CORR_G)->setText("40000001");  // exchanged after I, J, K and before E
+
+    EXPECT_EQ(dlg->UpdateData(TRUE), FALSE);
+    EXPECT_TRUE(dlg->TookIn({IDC_FREQUENCY, IDC_SCAN1, IDC_SPEED, IDC_SUB_G, IDC_CORR_I, IDC_CORR_K}));
+    EXPECT_FALSE(dlg->TookIn({IDC_CORR_G}));
+    EXPECT_FALSE(dlg->TookIn({IDC_FREQUENCY, IDC_CORR_E}));
+    for (const int after : {IDC_CORR_E, IDC_CORR_B, IDC_MIN_FREQ, IDC_CORR_D, IDC_MODE_TWO_VFO, IDC_BAND})
+        EXPECT_FALSE(dlg->TookIn({after})) << after;
+
+    dlg->UpdateData(FALSE);  // a load exchange leaves the record of the save alone
+    EXPECT_TRUE(dlg->TookIn({IDC_CORR_K}));
+
+    Edit(IDC_CORR_G)->setText("-40000000");
+    EXPECT_EQ(dlg->UpdateData(TRUE), TRUE);
+    EXPECT_TRUE(dlg->TookIn({IDC_CORR_G, IDC_CORR_D, IDC_MODE_TWO_VFO, IDC_BAND}));
+    EXPECT_FALSE(dlg->TookIn({IDC_READ_VFO})) << "a button is not exchanged";
+}
+
 TEST_F(DataExchange, SaveTakesChecksRadiosAndTheBandTextAsTheyAre) {
     OpenDialog(1);
     Button(IDC_SUB_K)->setChecked(true);
@@ -136,7 +169,7 @@ TEST_F(DataExchange, LoadWritesPlainDecimalAndCheckStates) {
     dlg->m_vfo.pttToGround = 7;  // not a check state: reset to 0
     dlg->m_strBand = "K";
     dlg->UpdateData(FALSE);
-    EXPECT_EQ(Edit(IDC_CORR_C)->text(), "4294467296");
+    EXPECT_EQ(Edit(IDC_CORR_C)->text(), "-500000") << "a correction shows as the signed number it means";
     EXPECT_EQ(Edit(IDC_CLOCK_TRIM)->text(), "-5");
     EXPECT_TRUE(Button(IDC_SUB_A)->isChecked());
     EXPECT_FALSE(Button(IDC_PTT_GND)->isChecked());

@@ -133,6 +133,26 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFileStoreTest,
                              return std::string(info.param.name);
                          });
 
+// What the calculator gives is stored as it is: band C below zero as the 32
+// bits the VFO adds, and read back it shows as the same negative number.
+TEST_F(DataFileTest, StoresTheCalculatedTableAndReadsItBack) {
+    OpenDialog();
+    TypeInto(IDC_VFO_7MHZ, "7500000");
+    Click(IDC_VFO_INVERS);  // clear: the normal sense
+    Click(IDC_CALCULATE);
+    files.Choose(PathIn("calculated.vfo"));
+    messages.clear();
+
+    Click(IDC_STORE_FILE);
+    EXPECT_EQ(FileContents(PathIn("calculated.vfo")).toHex(' '), Fixture("calculated.vfo").toHex(' '));
+
+    TypeInto(IDC_CORR_C, "0");
+    Click(IDC_READ_FILE);
+    EXPECT_EQ(Edit(IDC_CORR_C)->text(), "-500000");
+    EXPECT_EQ(dlg->m_vfo.correction[BandOfLetter('C')], 4294467296u);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
 TEST_F(DataFileTest, ReadingAFixtureShowsItsTable) {
     OpenDialog();
     messages.clear();
@@ -384,16 +404,18 @@ INSTANTIATE_TEST_SUITE_P(Paths, DataFileNonRegularTest,
                              return std::string(info.param ? NameOf(*info.param) : "DevZero");
                          });
 
-// A value the exchange refused is not stored: no file dialog, no file, and
-// the exchange's message is the only one.
+// Nothing is stored unless the whole table was taken in: a refusal in it, or
+// before it, shows no file dialog and writes no file, and the exchange's
+// message is the only one.
 TEST_F(DataFileTest, StoreAfterARefusedExchangeWritesNothing) {
     const struct {
         int id;
         const char* typed;
         QString message;
     } refused[] = {
-        {IDC_CORR_A, "50000000", QString::fromLatin1(kMsgOutOfRange).arg(0).arg(40000000)},
+        {IDC_CORR_A, "50000000", CorrectionRangeMessage()},
         {IDC_MAX_FREQ, "abc", QString::fromLatin1(kMsgNotPositiveInteger)},
+        {IDC_SPEED, "99", RangeMessage(100, 10000)},
     };
     for (const auto& [id, typed, message] : refused) {
         SCOPED_TRACE(typed);
@@ -408,6 +430,33 @@ TEST_F(DataFileTest, StoreAfterARefusedExchangeWritesNothing) {
         EXPECT_EQ(messages.texts(), QStringList{message});
         EXPECT_TRUE(files.requests.empty()) << "a file dialog was shown";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+}
+
+// A refusal past the table (the clock trim, the calculator's VFO) keeps
+// nothing of the table from being taken in: the file is written.
+TEST_F(DataFileTest, StoreAfterARefusalPastTheTableWritesTheTable) {
+    const struct {
+        int id;
+        const char* typed;
+        QString message;
+    } refused[] = {
+        {IDC_CLOCK_TRIM, "256", RangeMessage(0, 255)},
+        {IDC_VFO_7MHZ, "3000000", RangeMessage(4000000, 9500000)},
+    };
+    for (const auto& [id, typed, message] : refused) {
+        SCOPED_TRACE(typed);
+        OpenDialog();
+        Enter(kVaried);
+        TypeInto(id, typed);
+        const QString path = PathIn(QString::number(id) + QStringLiteral(".vfo"));
+        files.Choose(path);
+        messages.clear();
+
+        Click(IDC_STORE_FILE);
+
+        EXPECT_EQ(messages.texts(), QStringList{message});
+        EXPECT_EQ(FileContents(path).toHex(' '), Fixture("varied.vfo").toHex(' '));
     }
 }
 

@@ -10,12 +10,15 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-const QString kPositive = QString::fromLatin1(kMsgNotPositiveInteger);
+const QString kInteger = QString::fromLatin1(kMsgNotInteger);
+
 struct FrameCase {
     const char* name;
     std::vector<std::pair<int, QString>> typed;  // edit, text
@@ -68,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {IDC_SUB_K},
                   IDC_WRITE_K,
                   {0x56, 50, 0x00, 0x5A, 0x62, 0x02},
+                  {}},
+        // Below zero the VFO adds the correction modulo 2^32; either spelling
+        // of it is the same four bytes.
+        FrameCase{"BandC_Add_Minus500000",
+                  {{IDC_CORR_C, "-500000"}},
+                  {},
+                  IDC_WRITE_C,
+                  {0x56, 0x8A, 0xE0, 0x5E, 0xF8, 0xFF},
+                  {}},
+        FrameCase{"BandC_Add_4294467296",
+                  {{IDC_CORR_C, "4294467296"}},
+                  {},
+                  IDC_WRITE_C,
+                  {0x56, 0x8A, 0xE0, 0x5E, 0xF8, 0xFF},
+                  {}},
+        FrameCase{"BandA_Add_Minus40M",
+                  {{IDC_CORR_A, "-40000000"}},
+                  {},
+                  IDC_WRITE_A,
+                  {0x56, 128, 0x00, 0xA6, 0x9D, 0xFD},
                   {}},
         FrameCase{
             "Min_10000", {{IDC_MIN_FREQ, "10000"}}, {}, IDC_SEND_MIN, {0x56, 72, 0x10, 0x27, 0x00, 0}, {}},
@@ -131,18 +154,148 @@ INSTANTIATE_TEST_SUITE_P(
             "Max_16777217", {{IDC_MAX_FREQ, "16777217"}}, IDC_SEND_MAX, RangeMessage(4000000, 12000000)},
         RefusedCase{"Min_0", {{IDC_MIN_FREQ, "0"}}, IDC_SEND_MIN, RangeMessage(1, 10000000)},
         RefusedCase{"Min_20000000", {{IDC_MIN_FREQ, "20000000"}}, IDC_SEND_MIN, RangeMessage(1, 10000000)},
-        RefusedCase{"CorrA_50000000", {{IDC_CORR_A, "50000000"}}, IDC_WRITE_A, RangeMessage(0, 40000000)},
+        RefusedCase{"CorrA_50000000", {{IDC_CORR_A, "50000000"}}, IDC_WRITE_A, CorrectionRangeMessage()},
+        RefusedCase{
+            "CorrA_Minus40000001", {{IDC_CORR_A, "-40000001"}}, IDC_WRITE_A, CorrectionRangeMessage()},
+        // Past 32 bits a number does not come round to a small correction.
+        RefusedCase{"CorrA_4294967296", {{IDC_CORR_A, "4294967296"}}, IDC_WRITE_A, CorrectionRangeMessage()},
+        RefusedCase{
+            "CorrA_99999999999", {{IDC_CORR_A, "99999999999"}}, IDC_WRITE_A, CorrectionRangeMessage()},
         // Band I is taken in before band A: A's typed correction never reaches its field.
         RefusedCase{
-            "CorrI_abc_BeforeCorrA", {{IDC_CORR_A, "1234567"}, {IDC_CORR_I, "abc"}}, IDC_WRITE_A, kPositive},
-        RefusedCase{"CorrH_x_BeforeCorrA", {{IDC_CORR_A, "1234"}, {IDC_CORR_H, "x"}}, IDC_WRITE_A, kPositive},
-        // A field that is no part of the frame holds it back just the same.
+            "CorrI_abc_BeforeCorrA", {{IDC_CORR_A, "1234567"}, {IDC_CORR_I, "abc"}}, IDC_WRITE_A, kInteger},
+        RefusedCase{"CorrH_x_BeforeCorrA", {{IDC_CORR_A, "1234"}, {IDC_CORR_H, "x"}}, IDC_WRITE_A, kInteger},
+        // A field that is no part of the frame, exchanged before its fields,
+        // keeps them from being taken in: the frame is held back just the same.
         RefusedCase{"Speed_0_Config", {{IDC_SPEED, "0"}}, IDC_SEND_CONFIG, RangeMessage(100, 10000)},
         RefusedCase{"Memory3_12000001_BandK",
                     {{IDC_FIXED_FREQU1 + 2, "12000001"}},
                     IDC_WRITE_K,
                     RangeMessage(0, 12000000)}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// Each button's frame for the values HoldBackTest types, spelled out.
+Bytes TypedFrame(int button) {
+    for (const Band& band : kBands)
+        if (band.buttonId == button) return BandFrame(BandIndex(band), 1000000, false);
+    switch (button) {
+        case IDC_SEND_MIN:
+            return {0x56, 72, 0x20, 0x4E, 0x00, 0};  // 20 000
+        case IDC_SEND_MAX:
+            return {0x56, 67, 0xC0, 0xD8, 0xA7, 0};  // 11 000 000
+        case IDC_SEND_CONFIG:
+            return {0x57, 0, 0x59, 0, 1};  // PTT to ground, two VFOs
+        case IDC_SEND_CLOCK_TRIM:
+            return {0x59, 200};
+        default:
+            ADD_FAILURE() << "no frame for button " << button;
+            return {};
+    }
+}
+
+// The write buttons of the bands named, in that order.
+std::vector<int> Writes(std::string_view letters) {
+    std::vector<int> buttons;
+    for (const char letter : letters)
+        buttons.push_back(kBands[static_cast<std::size_t>(BandOfLetter(letter))].buttonId);
+    return buttons;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct HoldBackCase {
+    const char* name;
+    int refusedId;
+    const char* refusedText;
+    QString message;
+    std::vector<int> sent;      // buttons whose fields all come before the refused edit
+    std::vector<int> heldBack;  // the others
+};
+
+void PrintTo(const HoldBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HoldBackTest : public DialogTest, public ::testing::WithParamInterface<HoldBackCase> {};
+
+// A refusal holds back only what it kept from being taken in. Every value is
+// typed anew, then one edit is refused: a button whose fields the exchange
+// took in before it sends what was typed, after the same message; a button
+// that needs the refused field or one after it sends nothing. Either way the
+// refused edit has the focus again.
+TEST_P(HoldBackTest, SendsWhatWasTakenInBeforeTheRefusedEditAndNothingElse) {
+    const HoldBackCase& c = GetParam();
+    OpenDialog();
+    for (const Band& band : kBands)
+        TypeInto(band.corrId, QStringLiteral("1000000"));
+    TypeInto(IDC_MIN_FREQ, QStringLiteral("20000"));
+    TypeInto(IDC_MAX_FREQ, QStringLiteral("11000000"));
+    TypeInto(IDC_CLOCK_TRIM, QStringLiteral("200"));
+    Click(IDC_PTT_GND);
+    TypeInto(c.refusedId, QString::fromLatin1(c.refusedText));
+
+    for (const int button : c.sent) {
+        SCOPED_TRACE("sent by " + std::to_string(button));
+        messages.clear();
+        Click(button);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        const Bytes frame = TypedFrame(button);
+        EXPECT_EQ(TakeBytes(frame.size()), frame);
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == Edit(c.refusedId); }));
+    }
+    for (const int button : c.heldBack) {
+        SCOPED_TRACE("held back by " + std::to_string(button));
+        messages.clear();
+        Click(button);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_TRUE(NothingMoreSent(50));
+        EXPECT_EQ(QApplication::focusWidget(), Edit(c.refusedId));
+    }
+    EXPECT_TRUE(NothingMoreSent());
+    EXPECT_EQ(ControlText(c.refusedId), QString::fromLatin1(c.refusedText));
+}
+
+// The exchange takes the band table as I J K G E C B, the limits, H A F D,
+// then "PTT => GND", the clock trim, the calculator's VFO and last the mode
+// radios.
+const std::vector<int> kLimits = {IDC_SEND_MIN, IDC_SEND_MAX};
+const std::vector<int> kAfterTheTable = {IDC_SEND_CONFIG, IDC_SEND_CLOCK_TRIM};
+const std::vector<int> kAfterBandC = Writes("CB") + kLimits + Writes("HAFD") + kAfterTheTable;
+const QString kVfoRange = QString::fromLatin1(kMsgOutOfRange).arg(4000000).arg(9500000);
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, HoldBackTest,
+    ::testing::Values(HoldBackCase{"CorrC_40000001", IDC_CORR_C, "40000001", CorrectionRangeMessage(),
+                                   Writes("IJKGE"), kAfterBandC},
+                      HoldBackCase{"CorrC_50000000", IDC_CORR_C, "50000000", CorrectionRangeMessage(),
+                                   Writes("IJKGE"), kAfterBandC},
+                      HoldBackCase{"CorrC_Minus40000001", IDC_CORR_C, "-40000001", CorrectionRangeMessage(),
+                                   Writes("IJKGE"), kAfterBandC},
+                      HoldBackCase{"CorrC_abc", IDC_CORR_C, "abc", kInteger, Writes("IJKGE"), kAfterBandC},
+                      HoldBackCase{"Max_3999999", IDC_MAX_FREQ, "3999999", RangeMessage(4000000, 12000000),
+                                   Writes("IJKGECB") + std::vector<int>{IDC_SEND_MIN},
+                                   std::vector<int>{IDC_SEND_MAX} + Writes("HAFD") + kAfterTheTable},
+                      // The mode radios come after the clock trim: PTT alone would be taken in.
+                      HoldBackCase{"ClockTrim_300", IDC_CLOCK_TRIM, "300", RangeMessage(0, 255),
+                                   Writes("IJKGECB") + kLimits + Writes("HAFD"), kAfterTheTable},
+                      HoldBackCase{"Vfo7MHz_3000000",
+                                   IDC_VFO_7MHZ,
+                                   "3000000",
+                                   kVfoRange,
+                                   Writes("IJKGECB") + kLimits + Writes("HAFD") +
+                                       std::vector<int>{IDC_SEND_CLOCK_TRIM},
+                                   {IDC_SEND_CONFIG}},
+                      // Before every field of every frame.
+                      HoldBackCase{"Speed_99",
+                                   IDC_SPEED,
+                                   "99",
+                                   RangeMessage(100, 10000),
+                                   {},
+                                   Writes("IJKGECB") + kLimits + Writes("HAFD") + kAfterTheTable}),
+    [](const ::testing::TestParamInfo<HoldBackCase>& info) { return std::string(info.param.name); });
 
 struct NoPortCase {
     const char* name;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -561,6 +562,63 @@ TEST_F(FrequencyControlTest, WithoutAPortNoScanStartsAndRecallReportsEachByte) {
     messages.clear();
     Click(IDC_RECALL1);
     EXPECT_EQ(messages.texts(), QStringList(4, QString::fromLatin1(kMsgPortNotSelected)));
+}
+
+// A recall sends a memory the exchange took in; a memory the refusal kept
+// out, or the refused one itself, stays where it was, with the one message.
+TEST_F(FrequencyControlTest, RecallHoldsBackAMemoryTheRefusalKeptOut) {
+    OpenDialog();
+    LoadMemories({});
+    TypeInto(IDC_FIXED_FREQU1 + 1, QStringLiteral("2100000"));  // memory 2: exchanged before memory 3
+    TypeInto(IDC_FIXED_FREQU1 + 4, QStringLiteral("5100000"));  // memory 5: after it
+    TypeInto(IDC_FIXED_FREQU1 + 2, QStringLiteral("12000001"));
+    const struct {
+        int memory;
+        std::optional<UINT> sent;
+    } recalls[] = {{2, 2100000}, {5, std::nullopt}, {3, std::nullopt}};
+    for (const auto& [memory, sent] : recalls) {
+        SCOPED_TRACE(memory);
+        messages.clear();
+        Click(IDC_RECALL1 + memory - 1);
+        EXPECT_EQ(messages.texts(), QStringList{RangeMessage()});
+        if (sent) {
+            EXPECT_EQ(TakeBytes(4), FrequencyFrame(*sent));
+        }
+        EXPECT_TRUE(NothingMoreSent());
+    }
+}
+
+// A scan runs on the memories, their scan boxes and the speed. A refusal
+// among them starts nothing; one after them (a correction) holds back nothing
+// of the scan: it starts, after the refusal's message.
+TEST_F(FrequencyControlTest, ScanStartsOnlyWhenAllItRunsOnWasTakenIn) {
+    const struct {
+        int id;
+        const char* typed;
+        QString message;
+        bool starts;
+    } cases[] = {
+        {IDC_FIXED_FREQU1 + 2, "12000001", RangeMessage(), false},
+        {IDC_CORR_C, "50000000", CorrectionRangeMessage(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenDialog();
+        LoadMemories({1});
+        TypeInto(c.id, QString::fromLatin1(c.typed));
+        messages.clear();
+
+        StartScanNow();
+
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(Scanning(), c.starts);
+        EXPECT_EQ(Idle(), !c.starts);
+        if (c.starts) {
+            EXPECT_EQ(TakeBytes(4), FrequencyFrame(MemoryHz(1))) << "the first tick";
+        }
+        dlg->KillTimer(kScanTimer);
+        EXPECT_TRUE(NothingMoreSent());
+    }
 }
 
 }  // namespace

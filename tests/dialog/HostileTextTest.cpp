@@ -38,6 +38,8 @@ struct EditField {
     FieldOf<int> signedField;
     FieldOf<QString> textField;
     long long min = 0, max = 0;  // the range check after the number is read
+    // The unsigned field holds a signed number modulo 2^32 (a correction).
+    bool wrapped = false;
 };
 
 template <class T>
@@ -64,7 +66,13 @@ std::vector<EditField> EveryEdit() {
         edits.push_back({memory.editId, Field(memory.frequency), {}, {}, 0, kTuned});
     for (const Band& band : kBands) {
         const auto b = static_cast<std::size_t>(BandIndex(band));
-        edits.push_back({band.corrId, [b](D& d) { return &d.m_vfo.correction[b]; }, {}, {}, 0, 40000000});
+        edits.push_back({band.corrId,
+                         [b](D& d) { return &d.m_vfo.correction[b]; },
+                         {},
+                         {},
+                         -D::kMaxCorrection,
+                         D::kMaxCorrection,
+                         true});
     }
     return edits;
 }
@@ -115,7 +123,9 @@ struct Expected {
 };
 
 Expected Expect(const EditField& edit, const HostileText& text) {
-    const bool isUnsigned = edit.unsignedField != nullptr;
+    // A wrapped field reads these texts as a signed one does: none of them
+    // is a number from 2^31 to 2^32 - 1, its unsigned spelling.
+    const bool isUnsigned = edit.unsignedField != nullptr && !edit.wrapped;
     const std::optional<long long> number =
         isUnsigned ? (text.asUnsigned ? std::optional<long long>(*text.asUnsigned) : std::nullopt)
                    : (text.asSigned ? std::optional<long long>(*text.asSigned) : std::nullopt);
@@ -139,6 +149,7 @@ protected:
     }
 
     long long Number(const EditField& edit) const {
+        if (edit.wrapped) return static_cast<int>(*edit.unsignedField(*dlg));
         return edit.unsignedField ? static_cast<long long>(*edit.unsignedField(*dlg))
                                   : static_cast<long long>(*edit.signedField(*dlg));
     }

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(HotPlugDialog, TheNextSliderStepReachesTheAdapterPluggedBackWithoutAClick) {
     OpenAndWatch();
-    EXPECT_EQ(dlg->LinkStateText(), QStringLiteral("COM1: %1 is open.").arg(link));
+    EXPECT_EQ(dlg->LinkStateText(), QStringLiteral("COM1: %1 is open. DTR/RTS could not be set.").arg(link));
 
     Pull();
     ASSERT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgConnectionLost)});
@@ -69,7 +69,9 @@ TEST_F(HotPlugDialog, TheNextSliderStepReachesTheAdapterPluggedBackWithoutAClick
     vfosim::PtyVfo& device = PlugBackIn();
     EXPECT_TRUE(messages.texts().isEmpty())
         << "coming back is told quietly: " << messages.texts().join('\n').toStdString();
-    EXPECT_EQ(toldStates.last(), QStringLiteral("COM1: %1 was plugged back in and is open again.").arg(link));
+    EXPECT_EQ(toldStates.last(),
+              QStringLiteral("COM1: %1 was plugged back in and is open again. DTR/RTS could not be set.")
+                  .arg(link));
     EXPECT_TRUE(ToolTip().contains(QStringLiteral("open again"))) << ToolTip().toStdString();
 
     Slider()->setSliderPosition(Slider()->sliderPosition() + 1);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <array>
 #include <ostream>
@@ -315,6 +316,33 @@ TEST_F(DialogTest, ASilentVfoKeepsTheWindowAliveAndNothingCutsIntoTheRead) {
     Click(IDC_SCAN_SELECTION);
     Click(IDC_BAND_UP);
     EXPECT_EQ(dlg->m_strBand, "A");
+}
+
+// A close while the read waits is input like any other: neither the close
+// box (through the window system) nor a close from the program ends the
+// dialog or abandons the read. Once the read has ended with its message, the
+// window closes as usual.
+TEST_F(DialogTest, ACloseWhileTheReadWaitsIsSwallowed) {
+    OpenDialog();
+    vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
+    Click(IDC_READ_VFO);
+    ASSERT_TRUE(dlg->m_link.IsReading());
+
+    EXPECT_FALSE(dlg->windowHandle()->close()) << "the close box closed the window";
+    EXPECT_FALSE(dlg->close());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->IsEnded());
+    EXPECT_TRUE(dlg->m_link.IsReading()) << "the read was abandoned";
+
+    EXPECT_TRUE(WaitUntil([&] { return !dlg->m_link.IsReading(); }));
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNoDataReceived)});
+    EXPECT_EQ(TakeBytes(1), Bytes{0x58});
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(dlg->IsEnded());
+
+    EXPECT_TRUE(dlg->windowHandle()->close());
+    EXPECT_TRUE(dlg->IsEnded());
+    EXPECT_EQ(dlg->GetResult(), IDCANCEL);
 }
 
 // The box that tells how the read ended opens while the read still holds the

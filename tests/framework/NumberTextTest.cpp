@@ -62,4 +62,25 @@ TEST(SignedText, ReadsSignedNumbersAndSaturates) {
     EXPECT_EQ(ParseSignedText(u"+0"), std::nullopt);
 }
 
+// Both spellings of one 32-bit pattern are the same value; past both, the
+// number lands on a signed end, far from any small value it could pass for.
+TEST(WrappedText, TakesTheSignedAndTheUnsignedSpellingAndSaturatesBeyond) {
+    constexpr auto kSignedMax = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    constexpr auto kSignedMin = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(ParseWrappedText(u"-500000"), 0u - 500000u);
+    EXPECT_EQ(ParseWrappedText(u"4294467296"), 0u - 500000u);
+    EXPECT_EQ(ParseWrappedText(u" -1\t"), kMax);
+    EXPECT_EQ(ParseWrappedText(u"4294967295"), kMax);
+    EXPECT_EQ(ParseWrappedText(u"40000000"), 40000000u);
+    EXPECT_EQ(ParseWrappedText(u"2147483648"), kSignedMin) << "the unsigned spelling of -2^31";
+    EXPECT_EQ(ParseWrappedText(u"-2147483648"), kSignedMin);
+    EXPECT_EQ(ParseWrappedText(u"4294967296"), kSignedMax) << "2^32 is not 0";
+    EXPECT_EQ(ParseWrappedText(u"99999999999"), kSignedMax) << "not -1";
+    EXPECT_EQ(ParseWrappedText(u"-2147483649"), kSignedMin);
+    EXPECT_EQ(ParseWrappedText(u"-4294967295"), kSignedMin) << "not 1";
+    EXPECT_EQ(ParseWrappedText(u"0"), 0u);
+    EXPECT_EQ(ParseWrappedText(u"-0"), std::nullopt);
+    EXPECT_EQ(ParseWrappedText(u"5x"), std::nullopt);
+}
+
 }  // namespace

@@ -148,7 +148,8 @@ TEST_F(HotPlug, TheSameAdapterPluggedBackIsOpenedAndSetUpByItself) {
     EXPECT_EQ(messages.texts, QStringList{kMsgConnectionLost}) << "coming back is told quietly";
     EXPECT_EQ(states, (std::vector<LinkState>{LinkState::Open, LinkState::Gone, LinkState::Gone,
                                               LinkState::Reopened}));
-    EXPECT_EQ(link.StateText(), device + QStringLiteral(" was plugged back in and is open again."));
+    EXPECT_EQ(link.StateText(),
+              device + QStringLiteral(" was plugged back in and is open again. DTR/RTS could not be set."));
 }
 
 // An adapter that bounces, as one does when the transmitter's RF resets it:

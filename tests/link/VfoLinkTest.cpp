@@ -101,8 +101,15 @@ TEST_F(VfoLinkTest, OpenSetsTheLineTo57600EightNoneOneWithoutFlowControl) {
 
     ASSERT_TRUE(Open("COM1"));
     EXPECT_TRUE(link.HasOpened());
-    // A pty has no modem lines; that must neither fail the open nor say anything.
+    // A pty has no modem lines, as virtual COM pairs and Bluetooth serial
+    // ports on Windows: that must neither fail the open nor bring up a
+    // message. The state text says so, and frames go out.
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(link.State(), LinkState::Open);
+    EXPECT_EQ(link.StateText(), peer.devicePath() + QStringLiteral(" is open. DTR/RTS could not be set."));
+    const VfoFrame frame = SetFrequencyFrame(7'050'000);
+    EXPECT_EQ(link.Send(frame), SendStatus::Sent);
+    EXPECT_EQ(peer.CollectOnGuiThread(4), BytesOf({0x55, 0x6B, 0x93, 0x10}));
 
     termios line{};
     ASSERT_EQ(::tcgetattr(peer.slaveFd(), &line), 0);

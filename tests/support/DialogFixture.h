@@ -55,9 +55,25 @@ inline Bytes FrequencyFrame(UINT hz) {
             static_cast<std::uint8_t>(hz)};
 }
 
+// The memory-write frame of band index 0 .. 10, spelled out likewise: "V",
+// the address 5 x index (+128 when the band adds), the correction low byte first.
+inline Bytes BandFrame(int index, UINT correction, bool subtract) {
+    const auto address = static_cast<std::uint8_t>(5 * index + (subtract ? 0 : 128));
+    return {0x56,
+            address,
+            static_cast<std::uint8_t>(correction),
+            static_cast<std::uint8_t>(correction >> 8),
+            static_cast<std::uint8_t>(correction >> 16),
+            static_cast<std::uint8_t>(correction >> 24)};
+}
+
 // The message that refuses a number outside min .. max.
-inline QString RangeMessage(UINT min, UINT max) {
+inline QString RangeMessage(qint64 min, qint64 max) {
     return QString::fromLatin1(kMsgOutOfRange).arg(min).arg(max);
+}
+// The one that refuses a correction: it may lie below zero.
+inline QString CorrectionRangeMessage() {
+    return RangeMessage(-CVfoControlDlg::kMaxCorrection, CVfoControlDlg::kMaxCorrection);
 }
 
 inline void PrintTo(const BandTable& t, std::ostream* os) {
@@ -139,7 +155,8 @@ protected:
     void BandTableFromControls(Table& t) const {
         for (const Band& band : kBands) {
             const auto i = static_cast<std::size_t>(BandIndex(band));
-            t.corr[i] = ControlText(band.corrId).toUInt();
+            // A correction shows as the signed number it stands for.
+            t.corr[i] = static_cast<UINT>(ControlText(band.corrId).toInt());
             t.sub[i] = IsChecked(band.subId) ? 1 : 0;
         }
         t.minFreq = ControlText(IDC_MIN_FREQ).toUInt();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 class QWidget;
@@ -20,6 +21,8 @@ class QWidget;
 // Gives the test a private, empty per-user settings store and data folder
 // ($XDG_DATA_HOME, where the images read are kept) for its lifetime, so no
 // test reads or writes the user's real settings or files, or another test's.
+// On Windows, where the store is the registry, HKEY_CURRENT_USER stands for a
+// key of the sandbox's own meanwhile, for everything in the process.
 class SettingsSandbox {
 public:
     SettingsSandbox();
@@ -37,7 +40,13 @@ private:
     QByteArray m_oldConfigHome;
     QByteArray m_oldDataHome;
     QTemporaryDir m_dir;
+    QString m_registryKey;  // Windows: the key under the real HKEY_CURRENT_USER
 };
+
+// Windows only: the DWORD value name of key (under HKEY_CURRENT_USER, the
+// sandbox's while there is one), read past Qt; nothing when there is no such
+// value or it is no DWORD.
+std::optional<quint32> RegistryDword(const QString& key, const QString& name);
 
 // Collects what a serial link reports, as a user would be shown it.
 class LinkMessageRecorder {
@@ -66,6 +75,9 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 // false and the caller runs the case itself.
 //
 //   if (RerunUnprivileged()) return;
+//
+// This, MakeInPlaceOfAFile and NodeOf are POSIX only, as are the tests that
+// use them: a Windows build leaves both out.
 bool RerunUnprivileged();
 
 // What a named path can be instead of a regular file, made at path (its
@@ -101,7 +113,8 @@ QString TestOutputFolder();
 // settings of the sanitizer build: no display, no home, no locale.
 QProcessEnvironment BareEnvironment();
 
-// The resident size of this process (program and simulator), in KiB.
+// The resident size of this process (program and simulator), in KiB, as
+// Linux tells it.
 long ResidentKiB();
 // AddressSanitizer holds freed memory back for a while, so under it the
 // resident size says nothing about what the program keeps: a check on it is

@@ -1,0 +1,147 @@
+// The system asks the program to end (a shutdown, a closed terminal, Ctrl+C):
+// the real vfocontrol in a child process ends its run as its close box does,
+// from the event loop, stores its settings and exits with status 0, also
+// with a message box open.
+
+#include "sim/PtyVfo.h"
+#include "tests/remote/RigctlClient.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+
+#include <signal.h>
+
+namespace {
+
+quint16 FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// The program with a home of its own, rig control on a free port and COM1
+// as set up by the test.
+class RunningProgram : public ::testing::Test {
+protected:
+    QString SettingsFile() const {
+        return home.filePath(QStringLiteral("config/ZORVAN_DDS/vfocontrol.conf"));
+    }
+
+    void SetCom1(const QString& device) {
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Ports/COM1"), device);
+    }
+
+    // Started, and answering rig control from its event loop: the signal
+    // handlers, installed before the run, are in place.
+    void Start() {
+        ASSERT_NE(port, 0);
+        QProcessEnvironment environment = BareEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE),
+                      {QStringLiteral("--rigctl"), QStringLiteral("--rigctl-port"), QString::number(port)});
+        ASSERT_TRUE(program.waitForStarted());
+        QTcpSocket& socket = client.socket;
+        const auto connected = [&] {
+            if (socket.state() == QAbstractSocket::UnconnectedState)
+                socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.state() == QAbstractSocket::ConnectedState;
+        };
+        ASSERT_TRUE(WaitUntil(connected, 60000)) << "rig control never listened";
+        const QByteArray answer = client.Ask("f\n", "\n");
+        ASSERT_TRUE(answer.endsWith('\n') && answer.size() > 1) << answer.constData();
+    }
+
+    void Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0); }
+
+    void ExpectCleanExit() {
+        ASSERT_TRUE(program.waitForFinished(60000)) << "still running";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    }
+
+    QTemporaryDir home;
+    const quint16 port = FreePort();
+    QProcess program;
+    RigctlClient client;
+};
+
+struct QuitCase {
+    const char* name;
+    int signal;
+    bool boxOpen;  // COM1 names no device: "COM Open Error!" stands when the signal comes
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuitSignal : public RunningProgram, public ::testing::WithParamInterface<QuitCase> {};
+
+// A first run: what it stores at exit is the whole set of values, which the
+// settings file did not hold before.
+TEST_P(QuitSignal, EndsTheRunStoresTheSettingsAndExitsCleanly) {
+    const QuitCase& c = GetParam();
+    vfosim::PtyVfo vfo;
+    SetCom1(c.boxOpen ? home.filePath(QStringLiteral("no-such-device"))
+                      : QString::fromStdString(vfo.SlavePath()));
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    ASSERT_NO_FATAL_FAILURE(Signal(c.signal));
+    ExpectCleanExit();
+
+    QSettings stored(SettingsFile(), QSettings::IniFormat);
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(stored.value(QStringLiteral("Settings/FixedFrequ%1").arg(n)).toString(), "0") << n;
+    // A port that never opened is not stored.
+    EXPECT_EQ(stored.value(QStringLiteral("Settings/COMPORT")).toString(), c.boxOpen ? QString() : "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, QuitSignal,
+    ::testing::Values(QuitCase{"Sigterm", SIGTERM, false}, QuitCase{"Sighup", SIGHUP, false},
+                      QuitCase{"Sigint", SIGINT, false}, QuitCase{"SigtermWithABoxOpen", SIGTERM, true}),
+    [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+// Whether the process catches or ignores signal, from the kernel's account.
+bool InMask(const QByteArray& status, const QByteArray& field, int signal) {
+    for (const QByteArray& line : status.split('\n')) {
+        if (!line.startsWith(field + ':')) continue;
+        bool ok = false;
+        const qulonglong mask = line.mid(field.size() + 1).trimmed().toULongLong(&ok, 16);
+        return ok && (mask >> (signal - 1) & 1) != 0;
+    }
+    ADD_FAILURE() << field.constData() << " not in the status";
+    return false;
+}
+
+// Started under nohup, the program leaves SIGHUP ignored as it was asked;
+// it still ends on SIGTERM.
+TEST_F(RunningProgram, ASignalIgnoredAtTheStartStaysIgnored) {
+    vfosim::PtyVfo vfo;
+    SetCom1(QString::fromStdString(vfo.SlavePath()));
+    program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    const QByteArray status = FileContents(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    EXPECT_TRUE(InMask(status, "SigIgn", SIGHUP));
+    EXPECT_FALSE(InMask(status, "SigCgt", SIGHUP));
+    EXPECT_TRUE(InMask(status, "SigCgt", SIGTERM));
+    EXPECT_TRUE(InMask(status, "SigCgt", SIGINT));
+    ASSERT_NO_FATAL_FAILURE(Signal(SIGTERM));
+    ExpectCleanExit();
+}
+
+}  // namespace
