@@ -251,6 +251,11 @@ void CVfoControlDlg::OnComPort(int nID) {
 
 SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
     const SendStatus status = m_link.Send(frame);
+    if (status == SendStatus::Backlogged) {
+        AfxMessageBox(QString::fromLatin1(kMsgComBufferError), MB_OK | MB_ICONEXCLAMATION,
+                      QStringLiteral("The device takes no data: %1 bytes are waiting to be sent.")
+                          .arg(m_link.BytesWaiting()));
+    }
     if (status == SendStatus::NoPortSelected || status == SendStatus::PortClosed) {
         for (std::size_t n = 0; n < frame.size(); ++n)
             AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION,

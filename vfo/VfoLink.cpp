@@ -324,6 +324,8 @@ SendStatus VfoLink::Send(const VfoFrame& frame) {
     // short; once it has been told, every frame says why it cannot go out.
     if (!IsHeld()) return m_lossPending ? SendStatus::Lost : SendStatus::PortClosed;
 
+    if (!m_queue.Replaces(frame) && BytesWaiting() + static_cast<qint64>(frame.size()) > kMaxWaitingBytes)
+        return SendStatus::Backlogged;
     m_queue.Push(frame);
     Pump();
     // The device went away under this very frame: the loss message tells it.

@@ -51,7 +51,7 @@ class QSerialPort;
 
 // What the link reports. The dialog and the tests use these very texts.
 inline constexpr char kMsgComOpenError[] = "COM Open Error!";
-inline constexpr char kMsgComBufferError[] = "COM Buffer Error!";  // no step of our open can refuse
+inline constexpr char kMsgComBufferError[] = "COM Buffer Error!";  // a frame the backlog has no room for
 inline constexpr char kMsgPortNotSelected[] = "ComPort not selected!";
 inline constexpr char kMsgNoDataReceived[] = "ERROR, no data received!";
 inline constexpr char kMsgConnectionLost[] = "Connection to the VFO lost!";
@@ -60,6 +60,13 @@ inline constexpr char kMsgConnectionLost[] = "Connection to the VFO lost!";
 // or when the whole read has taken kReadTotalTimeoutMs.
 constexpr int kReadIntervalTimeoutMs = 500;
 constexpr int kReadTotalTimeoutMs = 2000;
+
+// The most bytes that may wait for a line that does not keep up (some 11 s of
+// it at 5760 bytes a second). A frame that would go past it is refused, so
+// that no flood the line cannot carry grows memory, while every frame taken
+// still goes out whole and in order; a frequency that takes the place of a
+// waiting one always fits.
+constexpr qint64 kMaxWaitingBytes = 65536;
 
 // What became of a frame handed to the link.
 // NoPortSelected and PortClosed are the user's to hear about, with
@@ -70,6 +77,7 @@ enum class SendStatus {
     PortClosed,      // a port had opened, but the last open failed or its device went away
     Lost,            // the device went away under this frame, or before its loss was reported
     Busy,            // a memory read is waiting for its reply
+    Backlogged,      // kMaxWaitingBytes wait already: the line is far behind, nothing was queued
 };
 
 // How a memory read ended.

@@ -4,7 +4,7 @@
 
 void WriteQueue::Push(const VfoFrame& frame) {
     const auto length = static_cast<qsizetype>(frame.size());
-    if (IsSetFrequencyFrame(frame) && m_lastFrequencyAt >= 0) {
+    if (Replaces(frame)) {
         std::copy(frame.begin(), frame.end(), m_bytes.begin() + m_lastFrequencyAt);
         return;
     }

@@ -16,6 +16,11 @@ public:
     // that waits last.
     void Push(const VfoFrame& frame);
 
+    // Whether Push(frame) would take the place of a waiting frame, adding nothing.
+    bool Replaces(const VfoFrame& frame) const {
+        return IsSetFrequencyFrame(frame) && m_lastFrequencyAt >= 0;
+    }
+
     // The bytes waiting, whole frames in call order.
     const QByteArray& Bytes() const { return m_bytes; }
     qsizetype Size() const { return m_bytes.size(); }

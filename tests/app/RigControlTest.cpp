@@ -197,13 +197,15 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
         const char* what;
         int comPort;
         bool readWaiting;  // a memory read waits on a silent VFO
+        bool backlogged;   // the line is so far behind that a band change may find no room
         const char* request;
         const char* answer;
     };
     const Case cases[] = {
-        {"out of reach", 1, false, "F 12000001\n", "RPRT -1\n"},
-        {"no port", 0, false, "F 7100000\n", "RPRT -6\n"},
-        {"a memory read waits", 1, true, "F 7100000\n", "RPRT -6\n"},
+        {"out of reach", 1, false, false, "F 12000001\n", "RPRT -1\n"},
+        {"no port", 0, false, false, "F 7100000\n", "RPRT -6\n"},
+        {"a memory read waits", 1, true, false, "F 7100000\n", "RPRT -6\n"},
+        {"the line far behind", 1, false, true, "F 7100000\n", "RPRT -6\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,6 +214,13 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
             vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
             dlg->SendNotify(IDC_READ_VFO, Notify::Clicked);
             TakeBytes(1);  // the memory-read frame
+        }
+        if (c.backlogged) {
+            // A VFO at the line's pace, and band frames as a client that
+            // floods band changes leaves them.
+            vfo.SetInputPaced(true);
+            while (dlg->m_link.BytesWaiting() <= kMaxWaitingBytes - 6)
+                ASSERT_EQ(dlg->m_link.Send(BandSelectFrame(0)), SendStatus::Sent);
         }
         const QStringList before = State();
         const QString readout = dlg->ReadoutText();
@@ -222,7 +231,7 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
         EXPECT_EQ(client.Ask("f\n", "\n"), "5000000\n");
         EXPECT_EQ(State(), before);
         EXPECT_EQ(dlg->ReadoutText(), readout);
-        if (c.comPort) {
+        if (c.comPort && !c.backlogged) {
             EXPECT_TRUE(NothingMoreSent());
         }
 
