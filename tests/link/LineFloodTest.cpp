@@ -19,6 +19,8 @@
 namespace {
 
 constexpr std::uint32_t kFirstHz = 1'000'000;
+// The frame the port could not hand on yet and the one waiting behind it.
+constexpr qint64 kTwoFrequencies = 2 * static_cast<qint64>(SetFrequencyFrame(0).size());
 
 std::uint32_t FrequencyOf(const vfosim::Frame& frame) {
     return (std::uint32_t{frame.data[0]} << 16) | (std::uint32_t{frame.data[1]} << 8) | frame.data[2];
@@ -66,9 +68,9 @@ TEST_F(LineFlood, TheNewestFrequencyFollowsWhatTheKernelHoldsAndMemoryStaysBound
 
     const std::size_t inAfterwards = vfo.ReceivedBytes().size() - inWhenItStopped;
     // The kernel's buffer, the frame the port held and the newest.
-    EXPECT_LE(static_cast<qint64>(inAfterwards), kernelBytes + 2 * 4)
+    EXPECT_LE(static_cast<qint64>(inAfterwards), kernelBytes + kTwoFrequencies)
         << inAfterwards << " bytes after the flood; the kernel holds " << kernelBytes;
-    EXPECT_LE(mostWaiting, 2 * 4);
+    EXPECT_LE(mostWaiting, kTwoFrequencies);
     if (kResidentSizeMeaningful) {
         EXPECT_LT(grownKiB, kFrames * 4 / 1024 / 8) << grownKiB << " KiB";
     }
