@@ -17,8 +17,8 @@ constexpr qint32 kBaudRate = 57600;
 // Qt keeps received bytes in a buffer of its own, in front of the driver's. Cap
 // it at the input queue the VFO link asks for, so a chattering device never
 // grows memory without bound. Frames to send wait in the link's own queue,
-// where a flood of frequencies takes the room of one (see WriteQueue); no
-// frame of another kind is ever dropped.
+// where a flood of frequencies takes the room of one (see WriteQueue), up
+// to kMaxWaitingBytes; no frame taken is ever dropped.
 constexpr qint64 kInputQueueBytes = 65536;
 
 const QString kSettingsGroup = QStringLiteral("Ports");

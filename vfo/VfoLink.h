@@ -26,7 +26,7 @@
 // window to show quietly.
 //
 // A USB adapter comes and goes. When the device of an open port goes away,
-// the link reports it once and then waits for a device at the same path,
+// the link reports it once and then waits for a device at the same path
 // (see DeviceWatch). When one appears it is opened and set up by itself, unless
 // it is another device than the one lost: the path must match, and so must
 // the identity (vendor, product, serial number) where the lost one had one;
