@@ -25,22 +25,27 @@ void DeviceWatch::Stop() {
 }
 
 bool DeviceWatch::FollowFolders() {
-    // Each pass goes down a folder that appeared while the watch moved; the
-    // path's depth bounds them.
-    for (int pass = 0; pass <= m_device.count(QLatin1Char('/')); ++pass) {
+    // Each pass goes down a folder that appeared while the watch moved, or
+    // back up from one that went before the watch was on it; twice the
+    // path's depth bounds them. Whatever folder is watched at the end, a
+    // change there brings the watch on.
+    const int passes = 2 * (static_cast<int>(m_device.count(QLatin1Char('/'))) + 1);
+    for (int pass = 0; pass < passes; ++pass) {
         QString folder = QFileInfo(m_device).absolutePath();
         while (!QFileInfo(folder).isDir())
             folder = QFileInfo(folder).path();  // "/" is a folder, so this ends
         if (folder == m_folder) return true;
         if (!m_folder.isEmpty()) m_watcher->removePath(m_folder);
         m_folder.clear();
-        if (!m_watcher->addPath(folder)) {
-            Stop();
-            return false;
+        if (m_watcher->addPath(folder)) {
+            m_folder = folder;
+        } else if (QFileInfo(folder).isDir()) {
+            break;  // there, and cannot be watched
         }
-        m_folder = folder;
     }
-    return true;
+    if (!m_folder.isEmpty()) return true;
+    Stop();
+    return false;
 }
 
 void DeviceWatch::OnFolderChanged(const QString& folder) {

@@ -299,15 +299,21 @@ VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
     }
     const bool configured = ConfigureLine(*port);
     m_modemLinesSet = configured && SetModemLines(*port);
-    // What the set-up ran into (a device gone again before it was set up
-    // included) is judged here, never taken for a lost device.
-    connect(port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
-    if (!configured) return Opening::Unconfigured;
-
     // Drop what came in before the line was set up (and any noise from the
     // DTR change): it belongs to no reply.
-    port->clear(QSerialPort::Input);
+    if (configured) port->clear(QSerialPort::Input);
+    // What the set-up ran into is judged here, never taken for a lost device:
+    // only from now on is an error one.
+    connect(port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
+    if (IsHungUp(*port)) {
+        // Gone again before it was set up (an adapter that bounces).
+        port->close();
+        m_openError = QStringLiteral("%1: the device went away while it was being opened. %2")
+                          .arg(m_device, kRemedyMissing);
+        return Opening::Failed;
+    }
+    if (!configured) return Opening::Unconfigured;
     port->clearError();
     m_opened = true;
     return Opening::Ready;

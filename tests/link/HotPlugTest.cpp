@@ -182,10 +182,18 @@ TEST_F(HotPlug, AnAdapterThatBouncesHundredsOfTimesIsOpenedOnceItStays) {
             ++bounced;
         }
     });
-    const bool done = WaitUntil([&] { return bounced == kBounces; }, 60000);
+    // Whatever the interleaving, a link whose device is gone waits for it.
+    int gaveUpWaiting = 0;
+    const bool done = WaitUntil(
+        [&] {
+            if (link.State() == LinkState::Gone && !link.IsWatching()) ++gaveUpWaiting;
+            return bounced == kBounces;
+        },
+        60000);
     adapter.join();
     ASSERT_TRUE(done);
     EXPECT_EQ(failures, 0);
+    EXPECT_EQ(gaveUpWaiting, 0);
 
     const auto reopened = [&] { return std::count(states.begin(), states.end(), LinkState::Reopened); };
     // Whatever was reopened last is lost again: its loss is told.
