@@ -290,8 +290,9 @@ std::string_view NextToken(std::string_view& rest) {
 }
 
 std::string Format(const Request& request, const Reply& reply) {
-    if (reply.quit) return {};
     const std::string status = "RPRT " + std::to_string(reply.code);
+    // Hamlib's clients read this before they close; rigctld sends it in every form.
+    if (reply.quit) return status + '\n';
     if (request.separator == '\0') {
         if (reply.code != kOk || reply.fields.empty()) return status + '\n';
         std::string text;

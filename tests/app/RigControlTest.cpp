@@ -664,7 +664,7 @@ TEST_F(RigControlSettings, SwitchedOnInTheWindowIsStored) {
     const quint16 free = FreePort();
     ASSERT_NE(free, 0);
     Store("Port", free);
-    Store("Address", "not an address");  // falls back to loopback, never to every address
+    Store("Address", "0");  // every interface, to the C library: falls back to loopback
     RunApp({}, [&](CVfoControlDlg& d) {
         d.m_statusLine.findChild<QCheckBox*>()->click();
         RigctlClient client;

@@ -200,14 +200,20 @@ TEST_F(RigctlProtocolTest, JunkGetsNotImplemented) {
     EXPECT_EQ(Answer(" \t "), "");
 }
 
+// Answered with its status alone in every form, as rigctld 4.5.4 does: the
+// client reads it before it closes.
 TEST_F(RigctlProtocolTest, QuitEndsTheLine) {
     const rigctl::LineAnswer answer = rigctl::AnswerLine("f q F 7000000", target, state);
-    EXPECT_EQ(answer.text, "7074000\n");
+    EXPECT_EQ(answer.text, "7074000\nRPRT 0\n");
     EXPECT_TRUE(answer.quit);
     EXPECT_TRUE(target.sent.empty());
-    EXPECT_TRUE(rigctl::AnswerLine("+q", target, state).quit);
+    for (const char* line : {"q", "Q", "+q", ";q", "\\quit"}) {
+        const rigctl::LineAnswer quit = rigctl::AnswerLine(line, target, state);
+        EXPECT_EQ(quit.text, "RPRT 0\n") << line;
+        EXPECT_TRUE(quit.quit) << line;
+    }
     const rigctl::LineAnswer run = rigctl::AnswerLine("fqF 7000000", target, state);
-    EXPECT_EQ(run.text, "7074000\n");
+    EXPECT_EQ(run.text, "7074000\nRPRT 0\n");
     EXPECT_TRUE(run.quit);
     EXPECT_TRUE(target.sent.empty());
     EXPECT_FALSE(rigctl::AnswerLine("f", target, state).quit);
