@@ -6,6 +6,7 @@
 
 #include "remote/RigTarget.h"
 #include "remote/RigctlServer.h"
+#include "vfo/FrequencyRule.h"
 
 #include <QObject>
 
@@ -27,14 +28,15 @@ public:
 
     const RigctlStatus& Status() const { return m_server.Status(); }
 
-    // RigTarget: the dialog's VFO, as the read-out shows it.
+    // RigTarget: the dialog's VFO, as the read-out shows it. A frequency
+    // the selected band cannot reach takes the band that can (TuningFor).
     std::uint32_t TransceiverFrequency() const override;
     TuneResult SetTransceiverFrequency(std::uint32_t hz) override;
     std::vector<FrequencyRange> TransceiverRanges() const override;
 
 private:
     void ShowStatus();
-    bool IsLimited() const;
+    TuningBounds Bounds() const;
 
     CVfoControlDlg& m_dlg;
     RigctlConfig m_config;

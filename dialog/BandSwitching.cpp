@@ -19,10 +19,6 @@ int RingPosition(const QString& bandText) {
     return band ? 1 + BandIndex(*band) : kNotOnRing;
 }
 
-QString BandText(int position) {
-    return position == 0 ? QStringLiteral("0") : QString(QLatin1Char(kBands[position - 1].letter));
-}
-
 // The band index of a ring position.
 int BandOf(int position) {
     return position == 0 ? kNoBand : position - 1;
@@ -37,7 +33,7 @@ void StepBand(CVfoControlDlg& dlg, int direction) {
     const int to = from == kNotOnRing ? 0 : (from + direction + kRingSize) % kRingSize;
     dlg.Send(BandSelectFrame(BandOf(to)));
 
-    dlg.m_strBand = BandText(to);
+    dlg.m_strBand = BandText(BandOf(to));
     // The edit 1001 gets the frequency before ShowFrequency clamps it to the
     // new band's limits; the clamped value is not sent.
     dlg.UpdateData(FALSE);

@@ -85,14 +85,24 @@ void CVfoControlDlg::SendFrequency() {
     Send(SetFrequencyFrame(m_vfo.frequency));
 }
 
-std::optional<SendStatus> CVfoControlDlg::TuneTo(std::uint32_t frequency) {
-    if (frequency > kMaxTunedFrequency) return std::nullopt;
+std::optional<SendStatus> CVfoControlDlg::TuneTo(const BandTuning& tuning) {
+    if (tuning.dds > kMaxTunedFrequency) return std::nullopt;
     StopScanning();
-    m_vfo.frequency = frequency;
+    // The edits hold what the next exchange takes in: they must not bring the
+    // old band or frequency back.
+    const bool newBand = tuning.band != m_vfo.band;
+    if (newBand) {
+        m_strBand = BandText(tuning.band);
+        SetDlgItemText(IDC_BAND, m_strBand);
+    }
+    m_vfo.frequency = tuning.dds;
     ShowFrequency();
-    // The edit holds what the next exchange takes in: it must not bring the
-    // old frequency back.
     SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
+    if (newBand) {
+        // The VFO must not take a frequency meant for a band it is not on.
+        const SendStatus selected = m_link.Send(BandSelectFrame(tuning.band));
+        if (selected != SendStatus::Sent) return selected;
+    }
     return m_link.Send(SetFrequencyFrame(m_vfo.frequency));
 }
 

@@ -2,10 +2,12 @@
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/PortAssignment.h"
+#include "res/Icon128.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include <string_view>
@@ -55,6 +57,11 @@ const Band* FindBand(const QString& bandText) {
     return nullptr;
 }
 
+QString BandText(int band) {
+    if (band == kNoBand) return QStringLiteral("0");
+    return QString(QLatin1Char(kBands[static_cast<std::size_t>(band)].letter));
+}
+
 namespace {
 
 using Entry = MessageMapEntry<CVfoControlDlg>;
@@ -94,7 +101,9 @@ const Entry kMessageMap[] = {
 }  // namespace
 
 CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
-    m_hIcon = QIcon(QStringLiteral(":/icons/vfocontrol.xpm"));
+    // From memory: read from a file, even a resource, the icon would load
+    // every image plugin first, the dearest step of the dialog's start.
+    m_hIcon = QIcon(QPixmap(Icon128Xpm()));
     // The serial link reports through the dialog's message boxes.
     connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);

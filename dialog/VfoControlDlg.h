@@ -22,6 +22,7 @@
 
 #include "dialog/StatusLine.h"
 #include "framework/Dialog.h"
+#include "vfo/FrequencyRule.h"
 #include "vfo/VfoLink.h"
 #include "vfo/VfoState.h"
 
@@ -97,13 +98,16 @@ public:
     // its open failed, its device went away) the user hears "ComPort not
     // selected!", and why, once for every byte the frame would have sent.
     SendStatus Send(const VfoFrame& frame);
-    // Tunes to a DDS frequency for a caller that is not the user (network rig
-    // control, with DdsFrequencyFor): a running scan stops, the frequency
-    // edit and the read-out show it (clamped as ever while a band is
-    // selected), and it goes to the VFO. No data exchange, so the user's
+    // Tunes to a band and a DDS frequency for a caller that is not the user
+    // (network rig control, with TuningFor): a running scan stops; on
+    // another band than the selected one the band-select frame goes first and
+    // the band edit shows the new band, as after UP or DOWN; the frequency
+    // edit and the read-out show the frequency (clamped as ever while a band
+    // is selected), and it goes to the VFO. No data exchange, so the user's
     // half-typed edits stay, and no message box: the link's status says what
-    // became of the frame. Above 12 MHz nothing changes: nullopt.
-    std::optional<SendStatus> TuneTo(std::uint32_t frequency);
+    // became of the frames, and a band frame that did not go out keeps the
+    // frequency back. Above 12 MHz nothing changes: nullopt.
+    std::optional<SendStatus> TuneTo(const BandTuning& tuning);
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.
     QString ReadoutText() const;
@@ -188,6 +192,8 @@ extern const std::array<Band, 11> kBands;
 // The band a band text names (exact, case-sensitive), or nullptr for "0" and
 // for anything that is not a band.
 const Band* FindBand(const QString& bandText);
+// The band text of a band index 0 .. 10, or "0" for kNoBand.
+QString BandText(int band);
 inline int BandIndex(const Band& band) {
     return static_cast<int>(&band - kBands.data());
 }

@@ -17,7 +17,7 @@ class RigTarget {
 public:
     enum class TuneResult {
         Ok,           // sent to the VFO, and the window shows it as if tuned there
-        Unreachable,  // no DDS frequency within the limits gives it; nothing sent
+        Unreachable,  // no band reaches it within the limits; nothing sent
         IoError,      // the port is not open, the write failed or the VFO is busy
     };
 
@@ -27,9 +27,11 @@ public:
     // band's correction, or the DDS frequency itself with no band.
     virtual std::uint32_t TransceiverFrequency() const = 0;
 
-    // Tunes so that the transceiver is on hz; a scan running in the window stops.
+    // Tunes so that the transceiver is on hz, on another band if the
+    // selected one cannot reach it; a scan running in the window stops.
     virtual TuneResult SetTransceiverFrequency(std::uint32_t hz) = 0;
 
-    // The transceiver frequencies SetTransceiverFrequency can reach now.
+    // The transceiver frequencies SetTransceiverFrequency can reach now, on
+    // whichever band, from the lowest up.
     virtual std::vector<FrequencyRange> TransceiverRanges() const = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace rigctl {
 namespace {
@@ -47,10 +48,15 @@ constexpr std::uint64_t AllModes() {
 // The tuning steps of the window's slider.
 constexpr int kTuningSteps[] = {1, 100, 500, 1000, 25000};
 
-constexpr char kVfoName[] = "VFOA";  // the one VFO there is
-constexpr int kVfoBit = 0x1;         // Hamlib's VFO A
-constexpr int kAntennaBit = 0x1;     // a single antenna
-constexpr int kHamlibNetModel = 2;   // what a client of Hamlib's network rig expects to see
+// The transceiver's VFOs as Hamlib names them. Hamlib's clients switch to
+// VFO B and back when they open the rig and around reads of A (rigctlcom
+// around every one), and a refused switch leaves them believing they are on
+// B, so that every later read fails: both names stand for the one frequency
+// this VFO tunes.
+constexpr std::string_view kVfoNames[] = {"VFOA", "VFOB"};
+constexpr int kVfoBit = 0x1;        // Hamlib's VFO A
+constexpr int kAntennaBit = 0x1;    // a single antenna
+constexpr int kHamlibNetModel = 2;  // what a client of Hamlib's network rig expects to see
 constexpr int kItuRegion = 1;
 
 // A reply that is only its status line.
@@ -125,16 +131,24 @@ Reply SetMode(const Args& args, RigTarget&, RigState& state) {
     return Code(kInvalidParameter);
 }
 
-Reply GetVfo(const Args&, RigTarget&, RigState&) {
-    return Answer({{"VFO", kVfoName}});
+Reply GetVfo(const Args&, RigTarget&, RigState& state) {
+    return Answer({{"VFO", state.vfo}});
 }
 
-Reply SetVfo(const Args& args, RigTarget&, RigState&) {
-    return Code(args[0] == kVfoName || args[0] == "currVFO" ? kOk : kNotAvailable);
+Reply SetVfo(const Args& args, RigTarget&, RigState& state) {
+    if (args[0] == "currVFO") return Code(kOk);
+    for (const std::string_view name : kVfoNames) {
+        if (name == args[0]) {
+            state.vfo = name;
+            return Code(kOk);
+        }
+    }
+    return Code(kNotAvailable);
 }
 
-Reply GetSplit(const Args&, RigTarget&, RigState&) {
-    return Answer({{"Split", "0"}, {"TX VFO", kVfoName}});
+// Without split the transceiver sends on the VFO it receives on.
+Reply GetSplit(const Args&, RigTarget&, RigState& state) {
+    return Answer({{"Split", "0"}, {"TX VFO", state.vfo}});
 }
 
 // Split is the transceiver's business; this VFO only ever tunes one frequency.
@@ -148,9 +162,12 @@ Reply GetPtt(const Args&, RigTarget&, RigState&) {
     return Answer({{"PTT", "0"}});
 }
 
-// The VFO has no PTT command.
-Reply SetPtt(const Args&, RigTarget&, RigState&) {
-    return Code(kNotAvailable);
+// The VFO never transmits, so releasing PTT is done already; it has no PTT
+// command to key the transmitter with.
+Reply SetPtt(const Args& args, RigTarget&, RigState&) {
+    int ptt = 0;
+    if (!ParseWhole(args[0], ptt)) return Code(kInvalidParameter);
+    return Code(ptt == 0 ? kOk : kNotAvailable);
 }
 
 // A plain "0": anything else switches Hamlib's clients into VFO mode.
@@ -247,7 +264,9 @@ const Command* FindCommand(std::string_view name) {
     const bool isLong = name.size() > 1 && name[0] == '\\';
     if (!isLong && name.size() != 1) return nullptr;
     for (const Command& command : kCommands) {
-        if (isLong ? command.longName == name.substr(1) : command.shortName == name[0]) return &command;
+        if (isLong ? command.longName == name.substr(1)
+                   : command.shortName != '\0' && command.shortName == name[0])
+            return &command;
     }
     return nullptr;
 }
@@ -268,8 +287,9 @@ std::string_view NextToken(std::string_view& rest) {
 }
 
 std::string Format(const Request& request, const Reply& reply) {
-    if (reply.quit) return {};
     const std::string status = "RPRT " + std::to_string(reply.code);
+    // Hamlib's clients read this before they close; rigctld sends it in every form.
+    if (reply.quit) return status + '\n';
     if (request.separator == '\0') {
         if (reply.code != kOk || reply.fields.empty()) return status + '\n';
         std::string text;
@@ -293,21 +313,31 @@ std::vector<Request> ParseLine(std::string_view line) {
     std::vector<Request> requests;
     std::string_view rest = line;
     for (std::string_view token = NextToken(rest); !token.empty(); token = NextToken(rest)) {
-        Request request;
-        if (token.size() > 1 && IsSeparatorMark(token[0])) {
-            request.separator = token[0] == '+' ? '\n' : token[0];
-            token.remove_prefix(1);
-        }
-        request.command = FindCommand(token);
-        if (request.command) {
-            for (int i = 0; i < request.command->argCount && !request.argsMissing; ++i) {
-                const std::string_view arg = NextToken(rest);
-                request.argsMissing = arg.empty();
-                if (!arg.empty()) request.args.emplace_back(arg);
+        // Hamlib reads a line letter by letter, so one-letter commands may run
+        // together ("fmv" is f, m, v, as CQRLOG polls), each with a mark of its
+        // own ("f+m"); a long name runs to the end of the token.
+        while (!token.empty()) {
+            Request request;
+            if (token.size() > 1 && IsSeparatorMark(token[0])) {
+                request.separator = token[0] == '+' ? '\n' : token[0];
+                token.remove_prefix(1);
             }
+            const std::string_view name = token[0] == '\\' ? token : token.substr(0, 1);
+            token.remove_prefix(name.size());
+            request.command = FindCommand(name);
+            if (request.command) {
+                // What a run has left after a letter with arguments is the
+                // first of them ("MUSB 0"), as Hamlib reads it.
+                for (int i = 0; i < request.command->argCount && !request.argsMissing; ++i) {
+                    const std::string_view arg =
+                        i == 0 && !token.empty() ? std::exchange(token, {}) : NextToken(rest);
+                    request.argsMissing = arg.empty();
+                    if (!arg.empty()) request.args.emplace_back(arg);
+                }
+            }
+            requests.push_back(std::move(request));
+            if (!requests.back().command) return requests;
         }
-        requests.push_back(std::move(request));
-        if (!requests.back().command) break;
     }
     return requests;
 }

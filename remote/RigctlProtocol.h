@@ -10,8 +10,9 @@
 //                       Frequency: 14074000  punctuation character in front puts
 //                       RPRT 0             the fields on one line with it in between
 //
-// Commands are separated by blanks and may share a line ("+f +m +v"); `\name`
-// is the long name of a command. Every error is a negative RPRT code.
+// Commands are separated by blanks and may share a line ("+f +m +v"), and
+// one-letter commands may run together ("fmv"); `\name` is the long name of a
+// command. Every error is a negative RPRT code.
 
 #include "remote/RigTarget.h"
 
@@ -31,9 +32,11 @@ enum ErrorCode : int {
 };
 
 // What the server keeps for the transceiver itself, shared by every client:
-// its mode is switched on the transceiver, the VFO has no mode command.
+// its mode is switched on the transceiver, the VFO has no mode command; and
+// the VFO a client named last, A or B, both the one frequency tuned here.
 struct RigState {
     std::string mode = "USB";
+    std::string vfo = "VFOA";
 };
 
 struct Command;
@@ -46,7 +49,8 @@ struct Request {
     char separator = '\0';     // '\0' the short answer, else the long one with it between fields
 };
 
-// Splits a request line into its commands. An unknown command ends the line:
+// Splits a request line into its commands, a run of letters into one command
+// a letter. An unknown command ends the line:
 // how many arguments it would take is unknown, so what follows means nothing.
 std::vector<Request> ParseLine(std::string_view line);
 

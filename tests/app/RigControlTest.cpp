@@ -19,6 +19,11 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +32,41 @@
 namespace {
 
 constexpr std::uint32_t kCorrection = 7'000'000;  // the transceiver is on DDS + 7 MHz
+
+// A serial port as a CAT program has it: the other end of a pty whose slave
+// side a program like rigctlcom opens by its path.
+class CatPort {
+public:
+    CatPort() {
+        if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) return;
+        termios raw{};
+        ::tcgetattr(m_master, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(m_master, TCSANOW, &raw);
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    }
+    ~CatPort() {
+        if (m_master >= 0) ::close(m_master);
+        if (m_slave >= 0) ::close(m_slave);
+    }
+    CatPort(const CatPort&) = delete;
+    CatPort& operator=(const CatPort&) = delete;
+
+    bool IsOpen() const { return m_master >= 0; }
+    std::string SlavePath() const { return ::ttyname(m_slave); }
+    void Write(const QByteArray& bytes) {
+        ASSERT_EQ(::write(m_master, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+    }
+    QByteArray ReadAvailable() {
+        char buffer[256];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, static_cast<qsizetype>(n)) : QByteArray();
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;  // held open, so that the master end reads no hang-up before rigctlcom opens it
+};
 
 class RigControlTest : public DialogTest {
 protected:
@@ -127,7 +167,9 @@ TEST_F(RigControlTest, SetAndGetAcrossBandsAndLimits) {
         {"added correction", false, 10'000'000, "14200000", "set_freq 0\nget_freq 0 14200000\n", 7'200'000},
         {"subtracted correction", true, 10'000'000, "1840000", "set_freq 0\nget_freq 0 1840000\n", 5'160'000},
         {"above the maximum", false, 7'200'000, "14300000", "set_freq -1\nget_freq 0 13000000\n", 0},
-        {"below the minimum", false, 10'000'000, "7005000", "set_freq -1\nget_freq 0 13000000\n", 0},
+        // The other bands have no correction: nothing below the minimum either.
+        {"below the minimum on every band", false, 10'000'000, "5000", "set_freq -1\nget_freq 0 13000000\n",
+         0},
     };
     Start();
     dlg->m_vfo.minFrequency = 10'000;
@@ -190,6 +232,149 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
     }
 }
 
+// What the station programs poll with: CQRLOG's letters run together, and the
+// PTT release QSSTV and WSJT-X send; neither reaches the VFO.
+TEST_F(RigControlTest, PollsAndPttReleaseAsStationProgramsSendThem) {
+    Start();
+    OnBand(kCorrection, false, 7'074'000);
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    EXPECT_EQ(client.Ask("fmv\n", "VFOA\n"), "14074000\nUSB\n0\nVFOA\n");
+    EXPECT_EQ(client.Ask("ff\n", "\n14074000\n"), "14074000\n14074000\n");
+    EXPECT_EQ(client.Ask("tv\n", "VFOA\n"), "0\nVFOA\n");
+    EXPECT_EQ(client.Ask("T 0\nT 0\nT 0\nT 0\n", "RPRT 0\nRPRT 0\nRPRT 0\nRPRT 0\n"),
+              "RPRT 0\nRPRT 0\nRPRT 0\nRPRT 0\n");
+    EXPECT_EQ(client.Ask("T 1\n", "\n"), "RPRT -11\n");
+
+    const ProcessRun run = Rigctl(port, {"T", "0", "t"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "0\n");  // rigctl would have reported a refused T here
+    EXPECT_TRUE(NothingMoreSent());
+    EXPECT_EQ(ControlText(IDC_BAND), "A");
+}
+
+// A client changes band by asking for a frequency of another band, as a
+// transceiver takes it: on the band table "Calculate" gives, Hamlib's rigctl
+// moves the VFO from band to band. The band-select frame goes first, then the
+// frequency; the window shows the new band as after UP or DOWN.
+TEST_F(RigControlTest, AFrequencyOfAnotherBandTakesTheBand) {
+    Start();
+    Click(IDC_CALCULATE);  // "VFO invers" on 5.5 MHz: A .. K subtract, limits 10 kHz .. 10 MHz
+    dlg->m_FixedFrequ1 = 7'000'000;
+    dlg->m_bScan1 = 1;
+    dlg->m_nSpeed = 10'000;  // its first recall is due long after the first F
+    dlg->UpdateData(FALSE);
+    Click(IDC_SCAN_SELECTION);
+    ASSERT_TRUE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
+
+    const struct {
+        const char* what;
+        const char* wanted;
+        const char* shown;                     // the read-out's digits afterwards
+        const char* band;                      // the band edit afterwards
+        std::optional<std::uint8_t> bandByte;  // sent before the frequency; none: no band frame
+        std::uint32_t dds;                     // 0: nothing sent
+    } steps[] = {
+        {"band 0 reaches 7 MHz", "7074000", "07.074.000 Hz", "0", std::nullopt, 7'074'000},
+        {"20 m is beyond band 0's 12 MHz", "14074000", "14.074.000 Hz", "E", 20, 5'426'000},
+        {"40 m", "7074000", "07.074.000 Hz", "C", 10, 5'426'000},
+        {"within 40 m the band stays", "7076000", "07.076.000 Hz", "C", std::nullopt, 5'424'000},
+        {"160 m", "1840000", "01.840.000 Hz", "A", 0, 5'160'000},
+        {"10 m from 28.5 MHz", "28500000", "28.500.000 Hz", "J", 45, 5'500'000},
+        {"no band reaches it", "40000000", "28.500.000 Hz", "J", std::nullopt, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const ProcessRun run = Rigctl(port, {"F", step.wanted, "f"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        if (step.dds) {
+            EXPECT_EQ(run.out.toStdString(), std::string(step.wanted) + "\n");
+            Bytes frames;
+            if (step.bandByte) frames = {0x5A, *step.bandByte};
+            const Bytes frequency = FrequencyFrame(step.dds);
+            frames.insert(frames.end(), frequency.begin(), frequency.end());
+            EXPECT_EQ(TakeBytes(frames.size()), frames);
+            EXPECT_EQ(vfo.Frequency(), step.dds);
+        } else {
+            // rigctl reports the refusal on its standard output and goes on.
+            EXPECT_TRUE(run.out.contains("set_freq: error")) << run.out.toStdString();
+            EXPECT_TRUE(run.out.endsWith("Invalid parameter\n\n28500000\n")) << run.out.toStdString();
+        }
+        EXPECT_TRUE(NothingMoreSent());
+        EXPECT_EQ(dlg->ReadoutText().simplified(), step.shown);
+        EXPECT_EQ(ControlText(IDC_BAND), step.band);
+        EXPECT_EQ(dlg->m_strBand, step.band);
+        EXPECT_EQ(ControlText(IDC_FREQUENCY).toUInt(), dlg->m_vfo.frequency);
+        EXPECT_FALSE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
+    }
+    EXPECT_EQ(vfo.BandByte(), std::optional<std::uint8_t>(45));
+    // UP goes on from the band the client chose.
+    Click(IDC_BAND_UP);
+    EXPECT_EQ(TakeBytes(2), Bytes({0x5A, 50}));
+    EXPECT_EQ(ControlText(IDC_BAND), "K");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+// What libhamlib's network rig makes of the state dump: every band's range,
+// so that a client that checks them before tuning refuses none of them.
+TEST_F(RigControlTest, HamlibClientsSeeEveryBand) {
+    Start();
+    dlg->m_vfo.minFrequency = 5'000'000;
+    dlg->m_vfo.maxFrequency = 5'600'000;
+    dlg->UpdateData(FALSE);
+    Click(IDC_CALCULATE);
+    Click(IDC_BAND_DOWN);  // band K: band "0" is no longer among them
+    TakeBytes(2);
+    const ProcessRun run = HamlibSession(port, {"ranges"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(),
+              "open 0\n"
+              "rx 1400000 2000000\nrx 3400000 4000000\nrx 6900000 7500000\nrx 9900000 10500000\n"
+              "rx 13900000 14500000\nrx 17900000 18500000\nrx 20900000 21500000\nrx 24400000 25000000\n"
+              "rx 27900000 29600000\n");
+}
+
+// Programs that speak only a transceiver's own CAT on a serial port reach the
+// VFO through Hamlib's rigctlcom: it plays a Kenwood TS-2000 on a pty and
+// speaks rigctld's protocol to us.
+TEST_F(RigControlTest, RigctlcomCarriesTs2000Cat) {
+    Start();
+    Click(IDC_CALCULATE);  // the band table of a VFO on 5.5 MHz at 7.0 MHz, "VFO invers"
+    CatPort cat;
+    ASSERT_TRUE(cat.IsOpen());
+    QProcess rigctlcom;
+    rigctlcom.start(QStringLiteral("rigctlcom"),
+                    {QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                     QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-R"),
+                     QString::fromStdString(cat.SlavePath())});
+    ASSERT_TRUE(rigctlcom.waitForStarted(kProcessBound));
+
+    // Asked again until rigctlcom has opened its end and answers.
+    QByteArray answer;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (!answer.contains(';')) cat.Write("FA;");
+            WaitUntil([&] { return (answer += cat.ReadAvailable()).contains(';'); }, 500);
+            return answer.contains(';');
+        },
+        kProcessBound));
+    EXPECT_EQ(answer, "FA00005000000;");
+
+    // 20 m, beyond band "0": band E, then its DDS frequency.
+    cat.Write("FA00014074000;");
+    EXPECT_EQ(TakeBytes(6), (Bytes{0x5A, 20, 0x55, 0x52, 0xCB, 0x50}));
+    EXPECT_EQ(ControlText(IDC_BAND), "E");
+    EXPECT_EQ(dlg->ReadoutText(), "   14.074.000 Hz ");
+    answer.clear();
+    cat.Write("FA;");
+    EXPECT_TRUE(WaitUntil([&] { return (answer += cat.ReadAvailable()).contains(';'); }));
+    EXPECT_EQ(answer, "FA00014074000;");
+
+    rigctlcom.kill();
+    rigctlcom.waitForFinished(kProcessBound);
+    EXPECT_TRUE(NothingMoreSent());
+}
+
 // Tuned from the network, the window follows at once and a running scan stops.
 TEST_F(RigControlTest, TheWindowFollowsAndTheScanStops) {
     Start();
@@ -209,24 +394,26 @@ TEST_F(RigControlTest, TheWindowFollowsAndTheScanStops) {
     EXPECT_TRUE(WaitUntil([&] { return vfo.Frequency() == 7'050'000u; }));
 }
 
-// The state dump's ranges are the read-out frequencies the VFO reaches now:
-// the DDS range within the limits and below the cap, through the band's rule.
-TEST_F(RigControlTest, RangesFollowTheBand) {
+// The state dump's ranges are the read-out frequencies a client can ask for:
+// what each band reaches, the DDS range within the limits and below the cap
+// through its rule, merged; band "0"'s only while it is selected.
+TEST_F(RigControlTest, RangesAreWhatEveryBandReaches) {
     const struct {
         const char* what;
-        std::optional<std::uint32_t> correction;  // none: band "0"
+        std::optional<std::uint32_t> correction;  // of band A; none: band "0" selected
         bool subtract;
         std::uint32_t maxDds;
-        FrequencyRange range;
+        const char* ranges;  // B .. K, without a correction, reach 4 MHz .. the maximum
     } cases[] = {
-        {"band 0: no limits", std::nullopt, false, 10'000'000, {0, 12'000'000}},
-        {"added, the cap below the maximum", kCorrection, false, 13'000'000, {11'000'000, 19'000'000}},
-        {"subtracted", 16'000'000, true, 10'000'000, {6'000'000, 12'000'000}},
-        {"subtracted past 0 Hz: the part below is left out", kCorrection, true, 10'000'000, {0, 3'000'000}},
+        {"band 0: up to the cap", std::nullopt, false, 10'000'000, "0 12000000"},
+        {"added, the cap below the maximum", kCorrection, false, 13'000'000, "4000000 19000000"},
+        {"subtracted", 16'000'000, true, 10'000'000, "4000000 12000000"},
+        {"subtracted past 0 Hz: the part below is left out", kCorrection, true, 10'000'000,
+         "0 3000000,4000000 10000000"},
         // As the calculator gives band C for a VFO above 7 MHz: the VFO adds
         // it modulo 2^32, so the read-out lies 500 kHz below the DDS.
-        {"added, below zero", 0u - 500'000u, false, 10'000'000, {3'500'000, 9'500'000}},
-        {"added, below zero past 0 Hz", 0u - 6'000'000u, false, 10'000'000, {0, 4'000'000}},
+        {"added, below zero", 0u - 500'000u, false, 10'000'000, "3500000 10000000"},
+        {"added, below zero past 0 Hz", 0u - 6'000'000u, false, 10'000'000, "0 10000000"},
     };
     Start();
     dlg->m_vfo.minFrequency = 4'000'000;
@@ -234,17 +421,19 @@ TEST_F(RigControlTest, RangesFollowTheBand) {
         SCOPED_TRACE(c.what);
         dlg->m_vfo.maxFrequency = c.maxDds;
         OnBand(c.correction, c.subtract, 5'000'000);
-        // The receive range, the first after protocol version, model and region.
+        // The receive ranges follow protocol version, model and region, up to
+        // the line of zeros that ends them.
         RigctlClient client;
         ASSERT_TRUE(client.Connect(port));
-        client.Send("\\dump_state\n");
-        const QByteArray range =
-            QByteArray::number(c.range.low) + ".000000 " + QByteArray::number(c.range.high) + ".000000 ";
-        EXPECT_TRUE(WaitUntil([&] {
-            client.received += client.socket.readAll();
-            return client.received.count('\n') > 3;
-        }));
-        EXPECT_TRUE(client.received.split('\n').value(3).startsWith(range)) << client.received.toStdString();
+        const QList<QByteArray> lines = client.Ask("\\dump_state\n", "0x0\n").split('\n');
+        QStringList ranges;
+        for (int i = 3; i < lines.size() && !lines[i].startsWith("0 0 "); ++i) {
+            const QList<QByteArray> fields = lines[i].split(' ');
+            ranges << QString("%1 %2")
+                          .arg(fields.value(0).toDouble(), 0, 'f', 0)
+                          .arg(fields.value(1).toDouble(), 0, 'f', 0);
+        }
+        EXPECT_EQ(ranges.join(',').toStdString(), c.ranges);
     }
 }
 
@@ -392,7 +581,7 @@ TEST_F(RigControlSettings, SwitchedOnInTheWindowIsStored) {
     const quint16 free = FreePort();
     ASSERT_NE(free, 0);
     Store("Port", free);
-    Store("Address", "not an address");  // falls back to loopback, never to every address
+    Store("Address", "0");  // every interface, to the C library: falls back to loopback
     RunApp({}, [&](CVfoControlDlg& d) {
         d.m_statusLine.findChild<QCheckBox*>()->click();
         RigctlClient client;

@@ -57,7 +57,7 @@ TEST_F(DialogTest, TuneToSendsShowsAndSaysWhatBecameOfTheFrame) {
     QObject::connect(dlg.get(), &CVfoControlDlg::vfoChanged,
                      [&](const VfoState& vfo) { told.emplace_back(vfo.frequency, vfo.band); });
 
-    EXPECT_EQ(dlg->TuneTo(7'050'000), std::optional<SendStatus>(SendStatus::Sent));
+    EXPECT_EQ(dlg->TuneTo({kNoBand, 7'050'000}), std::optional<SendStatus>(SendStatus::Sent));
     EXPECT_EQ(TakeBytes(4), (Bytes{0x55, 0x6B, 0x93, 0x10}));
     EXPECT_FALSE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
     EXPECT_FALSE(IsChecked(IDC_SCAN_SELECTION));
@@ -68,7 +68,7 @@ TEST_F(DialogTest, TuneToSendsShowsAndSaysWhatBecameOfTheFrame) {
     EXPECT_EQ(dlg->m_vfo.correction[0], 0u);
 
     // Above 12 MHz nothing changes and nothing is sent.
-    EXPECT_EQ(dlg->TuneTo(12'000'001), std::nullopt);
+    EXPECT_EQ(dlg->TuneTo({kNoBand, 12'000'001}), std::nullopt);
     EXPECT_EQ(dlg->m_vfo.frequency, 7'050'000u);
     EXPECT_TRUE(NothingMoreSent());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
@@ -78,7 +78,7 @@ TEST_F(DialogTest, TuneToSendsShowsAndSaysWhatBecameOfTheFrame) {
 TEST_F(DialogTest, TuneToWithoutAPortOpensNoBox) {
     OpenDialog(0);
     messages.clear();
-    EXPECT_EQ(dlg->TuneTo(7'050'000), std::optional<SendStatus>(SendStatus::NoPortSelected));
+    EXPECT_EQ(dlg->TuneTo({kNoBand, 7'050'000}), std::optional<SendStatus>(SendStatus::NoPortSelected));
     EXPECT_EQ(dlg->ReadoutText(), "   07.050.000 Hz ");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }

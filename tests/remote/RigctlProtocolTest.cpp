@@ -54,7 +54,7 @@ TEST_F(RigctlProtocolTest, QueriesInShortAndLongForm) {
 
 TEST_F(RigctlProtocolTest, SeveralCommandsOnOneLine) {
     ExpectAnswers({
-        // CQRLOG's poll.
+        // A poll in long form.
         {"+f +m +v",
          "get_freq:\nFrequency: 7074000\nRPRT 0\n"
          "get_mode:\nMode: USB\nPassband: 0\nRPRT 0\n"
@@ -67,20 +67,56 @@ TEST_F(RigctlProtocolTest, SeveralCommandsOnOneLine) {
     });
 }
 
+// Hamlib reads a line letter by letter: one-letter commands run together.
+TEST_F(RigctlProtocolTest, RunsOfLettersAreCommandsInTurn) {
+    ExpectAnswers({
+        {"fmv", "7074000\nUSB\n0\nVFOA\n"},  // CQRLOG 2.5.2's poll
+        {"ff", "7074000\n7074000\n"},
+        {"fm", "7074000\nUSB\n0\n"},
+        {"tv", "0\nVFOA\n"},
+        {"fm v", "7074000\nUSB\n0\nVFOA\n"},
+        // Each letter with its own mark.
+        {"+fm", "get_freq:\nFrequency: 7074000\nRPRT 0\nUSB\n0\n"},
+        {"f;m", "7074000\nget_mode:;Mode: USB;Passband: 0;RPRT 0\n"},
+        // A letter with arguments takes them from the next tokens, or the rest of its run.
+        {"fF 7000000", "7074000\nRPRT 0\n"},
+        {"MLSB 0 m", "RPRT 0\nLSB\n0\n"},
+        {"fF", "7000000\nRPRT -1\n"},
+        // A long name runs to the end of its token.
+        {"f\\get_powerstat", "7000000\n1\n"},
+        // An unknown letter ends the line.
+        {"fxf f", "7000000\nRPRT -4\n"},
+    });
+}
+
 TEST_F(RigctlProtocolTest, SettingsThisVfoHasOrNot) {
     ExpectAnswers({
         {"V VFOA", "RPRT 0\n"},
         {"V currVFO", "RPRT 0\n"},
-        {"V VFOB", "RPRT -11\n"},
-        {"+V VFOB", "set_vfo: VFOB\nRPRT -11\n"},
+        // Both of the transceiver's VFOs name the one frequency tuned here.
+        {"+V VFOB", "set_vfo: VFOB\nRPRT 0\n"},
+        {"v", "VFOB\n"},
+        {"s", "0\nVFOB\n"},
+        {"V currVFO", "RPRT 0\n"},
+        {"v", "VFOB\n"},
+        {"V VFOA", "RPRT 0\n"},
+        {"v", "VFOA\n"},
+        {"V VFOC", "RPRT -11\n"},
+        {"V Main", "RPRT -11\n"},
         {"S 0 VFOA", "RPRT 0\n"},
         {"S 0 VFOB", "RPRT 0\n"},
         {"S 1 VFOB", "RPRT -11\n"},
         {"S on VFOB", "RPRT -1\n"},
         {"S 0", "RPRT -1\n"},
+        // Releasing PTT is true already: the VFO never transmits. Keying it
+        // is not: it has no PTT line.
+        {"T 0", "RPRT 0\n"},
+        {"+T 0", "set_ptt: 0\nRPRT 0\n"},
         {"T 1", "RPRT -11\n"},
-        {"T 0", "RPRT -11\n"},
         {";T 1", "set_ptt: 1;RPRT -11\n"},
+        {"T 3", "RPRT -11\n"},
+        {"T on", "RPRT -1\n"},
+        {"T", "RPRT -1\n"},
         {"V", "RPRT -1\n"},
     });
     EXPECT_TRUE(target.sent.empty());
@@ -158,19 +194,28 @@ TEST_F(RigctlProtocolTest, JunkGetsNotImplemented) {
         {"\\", "RPRT -4\n"},
         {"+", "RPRT -4\n"},
         {"+zz", "RPRT -4\n"},
-        {"ff", "RPRT -4\n"},
     });
     EXPECT_EQ(Answer(std::string("\0f\xff", 3)), "RPRT -4\n");
     EXPECT_EQ(Answer(""), "");
     EXPECT_EQ(Answer(" \t "), "");
 }
 
+// Answered with its status alone in every form, as rigctld 4.5.4 does: the
+// client reads it before it closes.
 TEST_F(RigctlProtocolTest, QuitEndsTheLine) {
     const rigctl::LineAnswer answer = rigctl::AnswerLine("f q F 7000000", target, state);
-    EXPECT_EQ(answer.text, "7074000\n");
+    EXPECT_EQ(answer.text, "7074000\nRPRT 0\n");
     EXPECT_TRUE(answer.quit);
     EXPECT_TRUE(target.sent.empty());
-    EXPECT_TRUE(rigctl::AnswerLine("+q", target, state).quit);
+    for (const char* line : {"q", "Q", "+q", ";q", "\\quit"}) {
+        const rigctl::LineAnswer quit = rigctl::AnswerLine(line, target, state);
+        EXPECT_EQ(quit.text, "RPRT 0\n") << line;
+        EXPECT_TRUE(quit.quit) << line;
+    }
+    const rigctl::LineAnswer run = rigctl::AnswerLine("fqF 7000000", target, state);
+    EXPECT_EQ(run.text, "7074000\nRPRT 0\n");
+    EXPECT_TRUE(run.quit);
+    EXPECT_TRUE(target.sent.empty());
     EXPECT_FALSE(rigctl::AnswerLine("f", target, state).quit);
 }
 

@@ -4,6 +4,7 @@
 //
 //   hamlib_session PORT wsjtx      what WSJT-X does at start and while it runs
 //   hamlib_session PORT tune HZ    set_freq HZ, then get_freq
+//   hamlib_session PORT ranges     the receive ranges the rig's state dump gave
 //
 // A process of its own: libhamlib changes the C locale around its calls,
 // which only a program that leaves the locale alone can afford.
@@ -56,6 +57,13 @@ void Wsjtx(RIG* rig) {
     }
 }
 
+void Ranges(const RIG* rig) {
+    for (const freq_range_t& range : rig->state.rx_range_list) {
+        if (RIG_IS_FRNG_END(range)) break;
+        std::printf("rx %.0f %.0f\n", range.startf, range.endf);
+    }
+}
+
 void Tune(RIG* rig, freq_t hz) {
     std::printf("set_freq %d\n", rig_set_freq(rig, RIG_VFO_CURR, hz));
     PrintFrequency(rig);
@@ -65,8 +73,8 @@ void Tune(RIG* rig, freq_t hz) {
 
 int main(int argc, char** argv) {
     const std::string script = argc > 2 ? argv[2] : "";
-    if (!(script == "wsjtx" && argc == 3) && !(script == "tune" && argc == 4)) {
-        std::fprintf(stderr, "usage: %s PORT wsjtx | PORT tune HZ\n", argv[0]);
+    if (!((script == "wsjtx" || script == "ranges") && argc == 3) && !(script == "tune" && argc == 4)) {
+        std::fprintf(stderr, "usage: %s PORT wsjtx | PORT tune HZ | PORT ranges\n", argv[0]);
         return 2;
     }
     rig_set_debug(RIG_DEBUG_NONE);
@@ -81,6 +89,8 @@ int main(int argc, char** argv) {
         rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_ALL, 0);
         if (script == "wsjtx") {
             Wsjtx(rig);
+        } else if (script == "ranges") {
+            Ranges(rig);
         } else {
             Tune(rig, std::strtod(argv[3], nullptr));
         }

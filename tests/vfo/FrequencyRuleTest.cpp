@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,7 @@ TEST_P(FrequencyRuleTest, TunesAndShows) {
 }
 
 constexpr std::uint32_t kCap = 12'000'000;
+constexpr TuningBounds kBounds{kCap};
 
 // Wherever the DDS frequency is within the limits, the inverse finds it again,
 // and so does the nearest one.
@@ -83,40 +86,58 @@ TEST_P(FrequencyRuleTest, InverseGivesTheTunedFrequencyBack) {
     if (c.band != kNoBand && ClampToLimits(c.tuned, c.minimum, c.maximum) != c.tuned) {
         // Crossed limits: no frequency stays put, so none is offered; the
         // nearest is one of the limits.
-        EXPECT_EQ(DdsFrequencyFor(vfo, c.band, c.readout), std::nullopt);
+        EXPECT_EQ(ReachingDdsFrequency(vfo, c.band, c.readout, kBounds), std::nullopt);
         EXPECT_TRUE(nearest == c.minimum || nearest == c.maximum) << nearest;
         return;
     }
-    EXPECT_EQ(DdsFrequencyFor(vfo, c.band, c.readout), std::optional<std::uint32_t>(c.tuned));
     EXPECT_EQ(nearest, c.tuned);
+    // A negative read-out is no frequency to ask for.
+    const bool negative = c.readout >= 0x8000'0000u;
+    EXPECT_EQ(ReachingDdsFrequency(vfo, c.band, c.readout, kBounds),
+              negative ? std::nullopt : std::optional<std::uint32_t>(c.tuned));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrequencyRuleTest, ::testing::ValuesIn(kRuleCases),
                          [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 
-TEST(FrequencyRuleInverse, RefusesWhatTheLimitsWouldMove) {
+TEST(FrequencyRuleReach, RefusesWhatTheLimitsOrTheCapWouldMove) {
     VfoState vfo;
     vfo.minFrequency = 4'000'000;
     vfo.maxFrequency = 6'000'000;
     vfo.correction[kBandC] = 9'000'000;
 
     // Added: 14.2 MHz needs 5.2 MHz, inside; 16 MHz would need 7 MHz, outside.
-    EXPECT_EQ(DdsFrequencyFor(vfo, kBandC, 14'200'000), std::optional<std::uint32_t>(5'200'000));
-    EXPECT_EQ(DdsFrequencyFor(vfo, kBandC, 16'000'000), std::nullopt);
-    EXPECT_EQ(DdsFrequencyFor(vfo, kBandC, 15'000'000), std::optional<std::uint32_t>(6'000'000))
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 14'200'000, kBounds),
+              std::optional<std::uint32_t>(5'200'000));
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 16'000'000, kBounds), std::nullopt);
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 15'000'000, kBounds), std::optional<std::uint32_t>(6'000'000))
         << "the maximum";
-    EXPECT_EQ(DdsFrequencyFor(vfo, kBandC, 13'000'000), std::optional<std::uint32_t>(4'000'000))
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 13'000'000, kBounds), std::optional<std::uint32_t>(4'000'000))
         << "the minimum";
     // Below the correction an add band wraps round to a huge DDS frequency.
-    EXPECT_EQ(DdsFrequencyFor(vfo, kBandC, 1'000'000), std::nullopt);
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 1'000'000, kBounds), std::nullopt);
 
     // Subtracted: the read-out falls as the DDS frequency rises.
     vfo.subtract[kBandC] = 1;
-    EXPECT_EQ(DdsFrequencyFor(vfo, kBandC, 3'600'000), std::optional<std::uint32_t>(5'400'000));
-    EXPECT_EQ(DdsFrequencyFor(vfo, kBandC, 2'000'000), std::nullopt);
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 3'600'000, kBounds), std::optional<std::uint32_t>(5'400'000));
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 2'000'000, kBounds), std::nullopt);
 
-    // Band "0" has no limits: the wanted value is the DDS frequency.
-    EXPECT_EQ(DdsFrequencyFor(vfo, kNoBand, 11'000'000), std::optional<std::uint32_t>(11'000'000));
+    // Band "0" has no limits, only the cap: the wanted value is the DDS
+    // frequency. A band text that names no band keeps the limits.
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kNoBand, 11'000'000, kBounds),
+              std::optional<std::uint32_t>(11'000'000));
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kNoBand, kCap + 1, kBounds), std::nullopt);
+    constexpr TuningBounds kLimitsOnNoBand{kCap, true};
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kNoBand, 11'000'000, kLimitsOnNoBand), std::nullopt);
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kNoBand, 5'000'000, kLimitsOnNoBand),
+              std::optional<std::uint32_t>(5'000'000));
+
+    // A maximum above the cap does not lift it.
+    vfo.subtract[kBandC] = 0;
+    vfo.maxFrequency = 15'000'000;
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 9'000'000 + kCap, kBounds),
+              std::optional<std::uint32_t>(kCap));
+    EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 9'000'000 + kCap + 1, kBounds), std::nullopt);
 }
 
 // What a step of the read-out asks for, where no DDS frequency shows it: the
@@ -157,6 +178,177 @@ TEST(FrequencyRuleNearest, HoldsTheLimitsThenTheCap) {
         vfo.subtract[kBandC] = c.subtract ? 1 : 0;
         EXPECT_EQ(NearestDdsFrequencyFor(vfo, c.band, c.readout, kCap), c.expected);
     }
+}
+
+// The band table "Calculate" gives for a VFO on 5.5 MHz at 7.0 MHz with
+// "VFO invers" set: every band subtracts, and at the DDS frequency 5.5 MHz
+// each shows its reference (A 1.5 MHz .. K 29.1 MHz).
+constexpr std::array<std::uint32_t, kBandCount> kInvertedCorrections = {
+    7'000'000,  9'000'000,  12'500'000, 15'500'000, 19'500'000, 23'500'000,
+    26'500'000, 30'000'000, 33'500'000, 34'000'000, 34'600'000,
+};
+
+// Narrow limits put each band on its own stretch round its amateur band:
+// A 1.4 .. 2.0 MHz, B 3.4 .. 4.0, .. H 24.4 .. 25.0, I 27.9 .. 28.5,
+// J 28.4 .. 29.0, K 29.0 .. 29.6. Wide ones make most bands overlap:
+// A 0 .. 6.99 MHz, B 0 .. 8.99, C 2.5 .. 12.49, .. K 24.6 .. 34.59.
+constexpr std::uint32_t kNarrowMin = 5'000'000, kNarrowMax = 5'600'000;
+constexpr std::uint32_t kWideMin = 10'000, kWideMax = 10'000'000;
+
+VfoState CalculatedState(int band, std::uint32_t minimum, std::uint32_t maximum, unsigned addedBands = 0) {
+    VfoState vfo;
+    vfo.band = band;
+    vfo.minFrequency = minimum;
+    vfo.maxFrequency = maximum;
+    vfo.correction = kInvertedCorrections;
+    for (std::size_t b = 0; b < kBandCount; ++b)
+        vfo.subtract[b] = (addedBands >> b & 1u) != 0 ? 0 : 1;
+    return vfo;
+}
+
+constexpr int kA = 0, kB = 1, kC = 2, kD = 3, kE = 4, kF = 5, kG = 6, kH = 7, kI = 8, kJ = 9, kK = 10;
+
+// Where a frequency asked for from outside takes the VFO.
+TEST(BandChoice, FollowsTheFrequencyIntoItsBand) {
+    const struct {
+        const char* what;
+        int selected;
+        std::uint32_t minimum, maximum;
+        std::uint32_t readout;
+        std::optional<BandTuning> expected;
+        unsigned addedBands = 0;
+        bool limitsOnNoBand = false;
+    } cases[] = {
+        // Each amateur band on its band, from K (or from A for K's own).
+        {"160 m", kK, kNarrowMin, kNarrowMax, 1'840'000, BandTuning{kA, 5'160'000}},
+        {"80 m", kK, kNarrowMin, kNarrowMax, 3'573'000, BandTuning{kB, 5'427'000}},
+        {"40 m", kK, kNarrowMin, kNarrowMax, 7'074'000, BandTuning{kC, 5'426'000}},
+        {"30 m", kK, kNarrowMin, kNarrowMax, 10'136'000, BandTuning{kD, 5'364'000}},
+        {"20 m", kK, kNarrowMin, kNarrowMax, 14'074'000, BandTuning{kE, 5'426'000}},
+        {"17 m", kK, kNarrowMin, kNarrowMax, 18'100'000, BandTuning{kF, 5'400'000}},
+        {"15 m", kK, kNarrowMin, kNarrowMax, 21'074'000, BandTuning{kG, 5'426'000}},
+        {"12 m", kK, kNarrowMin, kNarrowMax, 24'915'000, BandTuning{kH, 5'085'000}},
+        {"10 m from 28.0 MHz", kK, kNarrowMin, kNarrowMax, 28'074'000, BandTuning{kI, 5'426'000}},
+        {"10 m from 29.0 MHz", kA, kNarrowMin, kNarrowMax, 29'600'000, BandTuning{kK, 5'000'000}},
+        // I and J both reach 28.4 .. 28.5 MHz, J and K meet at 29.0 MHz: the
+        // calculator's references split 10 m.
+        {"two bands reach it, below 28.5 MHz", kK, kNarrowMin, kNarrowMax, 28'450'000,
+         BandTuning{kI, 5'050'000}},
+        {"two bands reach it, at 28.5 MHz", kK, kNarrowMin, kNarrowMax, 28'500'000,
+         BandTuning{kJ, 5'500'000}},
+        {"two bands reach it, at 29.0 MHz", kA, kNarrowMin, kNarrowMax, 29'000'000,
+         BandTuning{kK, 5'600'000}},
+        // The selected band keeps what it reaches, another amateur band's too.
+        {"the selected band reaches it", kK, kNarrowMin, kNarrowMax, 29'000'000, BandTuning{kK, 5'600'000}},
+        {"the selected band reaches 80 m", kA, kWideMin, kWideMax, 3'573'000, BandTuning{kA, 3'427'000}},
+        // Outside the amateur bands, or where their band cannot reach: the
+        // first band of A .. K that can.
+        {"no amateur band, three bands reach it", kK, kWideMin, kWideMax, 5'000'000,
+         BandTuning{kA, 2'000'000}},
+        {"no amateur band, one band reaches it", kA, kNarrowMin, kNarrowMax, 7'450'000,
+         BandTuning{kC, 5'050'000}},
+        {"160 m, but band A adds", kK, kWideMin, kWideMax, 1'840'000, BandTuning{kB, 7'160'000}, 1u << kA},
+        // Band "0" keeps what it reaches, whatever the limits, up to the cap;
+        // beyond, the frequency takes a band. It is never chosen.
+        {"band 0 reaches it", kNoBand, kNarrowMin, kNarrowMax, 7'074'000, BandTuning{kNoBand, 7'074'000}},
+        {"band 0 at the cap", kNoBand, kNarrowMin, kNarrowMax, kCap, BandTuning{kNoBand, kCap}},
+        {"band 0 cannot reach it", kNoBand, kNarrowMin, kNarrowMax, 14'074'000, BandTuning{kE, 5'426'000}},
+        {"band 0 is never chosen", kK, kNarrowMin, kNarrowMax, 5'000'000, std::nullopt},
+        // A band text that names no band keeps the limits.
+        {"no band, within the limits", kNoBand, kNarrowMin, kNarrowMax, 5'300'000,
+         BandTuning{kNoBand, 5'300'000}, 0, true},
+        {"no band, outside the limits", kNoBand, kNarrowMin, kNarrowMax, 7'074'000, BandTuning{kC, 5'426'000},
+         0, true},
+        // No band reaches it.
+        {"between the bands", kK, kNarrowMin, kNarrowMax, 12'000'000, std::nullopt},
+        {"above every band", kNoBand, kWideMin, kWideMax, 34'600'000, std::nullopt},
+        {"a negative read-out", kA, kWideMin, kWideMax, 0u - 1'000'000u, std::nullopt},
+        {"crossed limits", kK, kNarrowMax, kNarrowMin, 29'000'000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VfoState vfo = CalculatedState(c.selected, c.minimum, c.maximum, c.addedBands);
+        const std::optional<BandTuning> tuning = TuningFor(vfo, c.readout, {kCap, c.limitsOnNoBand});
+        ASSERT_EQ(tuning.has_value(), c.expected.has_value());
+        if (!tuning) continue;
+        EXPECT_EQ(tuning->band, c.expected->band);
+        EXPECT_EQ(tuning->dds, c.expected->dds);
+        // The read-out shows what was asked for.
+        VfoState tuned = vfo;
+        tuned.band = tuning->band;
+        tuned.frequency = tuning->dds;
+        EXPECT_EQ(ReadoutFrequency(tuned), c.readout);
+    }
+}
+
+// What one band reaches, modulo 2^32 as the read-out is formed, without the
+// read-outs below 0 Hz; each end is reached and one step past it is not.
+TEST(BandChoice, EachBandReachesOneRange) {
+    const struct {
+        const char* what;
+        int band;
+        std::uint32_t correction;
+        bool subtract;
+        std::uint32_t minimum, maximum;
+        std::optional<ReadoutRange> expected;
+        bool limitsOnNoBand = false;
+    } cases[] = {
+        {"band 0: up to the cap", kNoBand, 0, false, 4'000'000, 10'000'000, ReadoutRange{0, kCap}},
+        {"band 0 with the limits", kNoBand, 0, false, 4'000'000, 10'000'000,
+         ReadoutRange{4'000'000, 10'000'000}, true},
+        {"added, the cap below the maximum", kC, 7'000'000, false, 4'000'000, 13'000'000,
+         ReadoutRange{11'000'000, 19'000'000}},
+        {"subtracted", kC, 16'000'000, true, 4'000'000, 10'000'000, ReadoutRange{6'000'000, 12'000'000}},
+        {"subtracted past 0 Hz", kC, 7'000'000, true, 4'000'000, 10'000'000, ReadoutRange{0, 3'000'000}},
+        // The calculator's band C for a VFO above 7 MHz: its correction wraps.
+        {"a wrapped correction", kC, 0u - 500'000u, false, 10'000, 10'000'000, ReadoutRange{0, 9'500'000}},
+        {"into the negative", kC, 0x7FFF'0000u, false, 0, 10'000'000,
+         ReadoutRange{0x7FFF'0000u, 0x7FFF'FFFFu}},
+        {"only negative", kC, 0, true, 10'000, 10'000'000, std::nullopt},
+        {"crossed limits", kC, 7'000'000, false, 8'000'000, 5'000'000, std::nullopt},
+        {"the limits above the cap", kC, 7'000'000, false, 12'500'000, 13'000'000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VfoState vfo;
+        vfo.minFrequency = c.minimum;
+        vfo.maxFrequency = c.maximum;
+        vfo.correction[kC] = c.correction;
+        vfo.subtract[kC] = c.subtract ? 1 : 0;
+        const TuningBounds bounds{kCap, c.limitsOnNoBand};
+        const std::optional<ReadoutRange> range = ReachedReadouts(vfo, c.band, bounds);
+        ASSERT_EQ(range.has_value(), c.expected.has_value());
+        if (!range) continue;
+        EXPECT_EQ(range->low, c.expected->low);
+        EXPECT_EQ(range->high, c.expected->high);
+        EXPECT_TRUE(ReachingDdsFrequency(vfo, c.band, range->low, bounds));
+        EXPECT_TRUE(ReachingDdsFrequency(vfo, c.band, range->high, bounds));
+        if (range->low > 0) {
+            EXPECT_FALSE(ReachingDdsFrequency(vfo, c.band, range->low - 1, bounds));
+        }
+        EXPECT_FALSE(ReachingDdsFrequency(vfo, c.band, range->high + 1, bounds));
+    }
+}
+
+// What a client may ask for: every band's range, merged, and band "0"'s only
+// while it is selected.
+TEST(BandChoice, ReachableReadoutsAreTheUnionOfTheBands) {
+    using Ranges = std::vector<ReadoutRange>;
+    EXPECT_EQ(ReachableReadouts(CalculatedState(kK, kWideMin, kWideMax), kBounds), (Ranges{{0, 34'590'000}}));
+    const Ranges narrowBands = {
+        {1'400'000, 2'000'000},   {3'400'000, 4'000'000},   {6'900'000, 7'500'000},
+        {9'900'000, 10'500'000},  {13'900'000, 14'500'000}, {17'900'000, 18'500'000},
+        {20'900'000, 21'500'000}, {24'400'000, 25'000'000}, {27'900'000, 29'600'000},
+    };
+    EXPECT_EQ(ReachableReadouts(CalculatedState(kK, kNarrowMin, kNarrowMax), kBounds), narrowBands);
+    Ranges withBandZero = {{0, 12'000'000}};
+    withBandZero.insert(withBandZero.end(), narrowBands.begin() + 4, narrowBands.end());
+    EXPECT_EQ(ReachableReadouts(CalculatedState(kNoBand, kNarrowMin, kNarrowMax), kBounds), withBandZero);
+    // Ranges that only touch merge too: A's ends where B's begins.
+    VfoState touching = CalculatedState(kK, kNarrowMin, kNarrowMax);
+    touching.correction[kB] = 7'600'001;  // B: 2.000001 .. 2.600001 MHz
+    EXPECT_EQ(ReachableReadouts(touching, kBounds).front(), (ReadoutRange{1'400'000, 2'600'001}));
+    EXPECT_TRUE(ReachableReadouts(CalculatedState(kK, kNarrowMax, kNarrowMin), kBounds).empty());
 }
 
 }  // namespace
