@@ -1,5 +1,7 @@
 #include "app/RigControl.h"
 
+#include "app/RigControlModule.h"
+
 #include "dialog/VfoControlDlg.h"
 #include "vfo/FrequencyRule.h"
 
@@ -13,7 +15,7 @@ namespace {
 // What the status line says of the server: off, listening where and for how
 // many clients, or why it could not listen.
 QString RigControlStateText(bool enabled, const RigctlConfig& config, const RigctlStatus& status) {
-    if (!enabled) return QStringLiteral("off");
+    if (!enabled) return QString::fromLatin1(kRigControlOffText);
     const QString host = config.address.protocol() == QAbstractSocket::IPv6Protocol
                              ? QLatin1Char('[') + config.address.toString() + QLatin1Char(']')
                              : config.address.toString();

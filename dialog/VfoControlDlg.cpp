@@ -2,10 +2,12 @@
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/PortAssignment.h"
+#include "res/Icon128.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include <string_view>
@@ -99,7 +101,9 @@ const Entry kMessageMap[] = {
 }  // namespace
 
 CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
-    m_hIcon = QIcon(QStringLiteral(":/icons/vfocontrol.xpm"));
+    // From memory: read from a file, even a resource, the icon would load
+    // every image plugin first, the dearest step of the dialog's start.
+    m_hIcon = QIcon(QPixmap(Icon128Xpm()));
     // The serial link reports through the dialog's message boxes.
     connect(&m_link, &VfoLink::reported, this, [this](const QString& text, const QString& detail) {
         const bool loss = text == QLatin1String(kMsgConnectionLost);

@@ -1,11 +1,14 @@
 #pragma once
 // Network rig control: a rigctld-compatible TCP server in front of the VFO, so
 // that programs speaking Hamlib's network rig (WSJT-X, fldigi, loggers,
-// Gpredict) tune it. Each client has its own line buffer; a client that
-// misbehaves is cut off without touching the others or the VFO.
+// Gpredict) tune it. Each client has its own session; a client that
+// misbehaves or vanishes, at any point, is cut off without touching the others
+// or the VFO.
 
 #include "remote/RigTarget.h"
+#include "remote/RigctlDefaults.h"
 #include "remote/RigctlProtocol.h"
+#include "remote/RigctlSession.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -13,16 +16,26 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 
 class QTcpSocket;
 
 // Where to listen; the caller reads it from wherever it keeps its settings.
 // Anything but loopback exposes the VFO to the network and is the user's call.
 struct RigctlConfig {
-    QHostAddress address{QHostAddress::LocalHost};
-    quint16 port = 4532;  // rigctld's own; 0 picks a free one
+    QHostAddress address{QString::fromLatin1(kRigctlDefaultAddress)};
+    quint16 port = kRigctlDefaultPort;  // 0 picks a free one
 };
+
+// The text as an address to listen on, or nothing: an IPv4 address as four
+// decimal numbers (127.0.0.1) or an IPv6 address (::1), and not the
+// unspecified one that stands for every interface. The shorthands the C
+// library also reads as IPv4 (0, 127.1, 0x7f.1, 0177.0.0.1) are refused, so
+// no slip of the keyboard listens anywhere but where the user wrote.
+std::optional<QHostAddress> ListenAddress(const QString& text);
 
 // What the window shows of the server.
 struct RigctlStatus {
@@ -36,10 +49,11 @@ class RigctlServer : public QObject {
     Q_OBJECT
 
 public:
-    // A request line longer than this, or more answers than kMaxPendingOutput
-    // left unread by the client, ends its connection.
-    static constexpr qsizetype kMaxLineLength = 4096;
+    // More answers than this left unread by a client end its connection, as
+    // a request line longer than rigctl::Session::kMaxLineLength does.
     static constexpr qint64 kMaxPendingOutput = qint64{64} * 1024;
+    // With this many connected, a new client pushes out the one that has sent
+    // nothing for the longest: idle or dead connections never lock anyone out.
     static constexpr int kMaxClients = 32;
 
     explicit RigctlServer(RigTarget& target, QObject* parent = nullptr);
@@ -60,19 +74,31 @@ signals:
 
 private:
     struct Client {
-        QByteArray pending;    // received bytes not yet ended by '\n'
-        bool closing = false;  // asked to close: what it sends now is ignored
+        rigctl::Session session;
+        std::uint64_t heardAt = 0;  // m_clock when it connected or last sent something
+        bool serving = false;       // being answered: nested calls leave its lines, and its socket, to that
+        bool dropped = false;       // no longer one of m_clients: whoever still holds it stops
     };
 
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
+    void Serve(QTcpSocket* socket, Client& client);
     void OnDisconnected(QTcpSocket* socket);
+    void Forget(QTcpSocket* socket);
+    void Drop(QTcpSocket* socket);
+    void DropIdlest();
     void CloseAll();
+    void ShowClients();
     void SetStatus(const RigctlStatus& status);
 
     RigTarget& m_target;
     rigctl::RigState m_state;
     QTcpServer m_server;
-    std::map<QTcpSocket*, Client> m_clients;
+    // Shared with the call answering a client: anything that call runs can
+    // drop it (a failed write aborts the socket, and the abort reports the
+    // disconnection at once; the VFO or a slot of StatusChanged may run an
+    // event loop), and what it holds must outlive that.
+    std::map<QTcpSocket*, std::shared_ptr<Client>> m_clients;
+    std::uint64_t m_clock = 0;  // counts connections and receptions: the order of heardAt
     RigctlStatus m_status;
 };

@@ -50,6 +50,13 @@ TEST_P(ProgramRun, PrintsAndExitsWithoutADisplay) {
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), run.out);
 }
 
+QString RefusedAddress(const char* address) {
+    return QStringLiteral(
+               "vfocontrol: --rigctl-address: \"%1\" is not the IP address of an interface, "
+               "written out (such as 127.0.0.1 or ::1)\n")
+        .arg(QLatin1String(address));
+}
+
 const QString kVersionLine = QStringLiteral("vfocontrol %1\n").arg(QLatin1String(kVfoVersion));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,11 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "",
                    "vfocontrol: --rigctl-port: \"65536\" is not a port number (1 to 65535)\n"},
-        Invocation{{"--rigctl-address", "localhost"},
-                   {},
-                   2,
-                   "",
-                   "vfocontrol: --rigctl-address: \"localhost\" is not an IP address\n"},
+        // A host name, every interface, or a short form the C library would read as an address.
+        Invocation{{"--rigctl-address", "localhost"}, {}, 2, "", RefusedAddress("localhost")},
+        Invocation{{"--rigctl-address", "0"}, {}, 2, "", RefusedAddress("0")},
+        Invocation{{"--rigctl-address=127.1"}, {}, 2, "", RefusedAddress("127.1")},
         Invocation{{"--rigctl-port"}, {}, 2, "", "vfocontrol: Missing value after '--rigctl-port'.\n"}));
 
 TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {

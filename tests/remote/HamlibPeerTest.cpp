@@ -36,6 +36,15 @@ TEST_F(HamlibPeerTest, RigctlDrivesTheServer) {
     EXPECT_EQ(target.sent.size(), 1u);
 }
 
+// Hamlib's network rig waits for the answer to its q before it closes, and
+// logs an error without one.
+TEST_F(HamlibPeerTest, RigctlClosesWithoutAnError) {
+    const ProcessRun run = Rigctl(Port(), {"-vv", "f"});  // -vv: its warnings, the close's among them
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("netrigctl_close: done")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("close error")) << run.err.toStdString();
+}
+
 TEST_F(HamlibPeerTest, RigctlReadsUsAsItReadsRigctld) {
     DummyRigctld dummy;
     ASSERT_TRUE(dummy.WaitListening());

@@ -10,6 +10,14 @@
 
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+using NativeSocket = SOCKET;
+#else
+#include <sys/socket.h>
+using NativeSocket = int;
+#endif
+
 class RigctlClient {
 public:
     bool Connect(quint16 port, const QHostAddress& address = QHostAddress::LocalHost) {
@@ -45,6 +53,18 @@ public:
                    socket.state() == QAbstractSocket::UnconnectedState;
         });
         return std::exchange(received, {});
+    }
+
+    // Ends the connection with a reset (SO_LINGER 0), as a killed program's
+    // ends: whatever the server still writes to it fails.
+    void Reset() {
+        linger now{};
+        now.l_onoff = 1;
+        now.l_linger = 0;
+        EXPECT_EQ(setsockopt(static_cast<NativeSocket>(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                             reinterpret_cast<const char*>(&now), sizeof now),
+                  0);
+        socket.abort();
     }
 
     // The server closed the connection; what it sent before is in `received`.

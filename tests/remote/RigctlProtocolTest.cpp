@@ -200,14 +200,20 @@ TEST_F(RigctlProtocolTest, JunkGetsNotImplemented) {
     EXPECT_EQ(Answer(" \t "), "");
 }
 
+// Answered with its status alone in every form, as rigctld 4.5.4 does: the
+// client reads it before it closes.
 TEST_F(RigctlProtocolTest, QuitEndsTheLine) {
     const rigctl::LineAnswer answer = rigctl::AnswerLine("f q F 7000000", target, state);
-    EXPECT_EQ(answer.text, "7074000\n");
+    EXPECT_EQ(answer.text, "7074000\nRPRT 0\n");
     EXPECT_TRUE(answer.quit);
     EXPECT_TRUE(target.sent.empty());
-    EXPECT_TRUE(rigctl::AnswerLine("+q", target, state).quit);
+    for (const char* line : {"q", "Q", "+q", ";q", "\\quit"}) {
+        const rigctl::LineAnswer quit = rigctl::AnswerLine(line, target, state);
+        EXPECT_EQ(quit.text, "RPRT 0\n") << line;
+        EXPECT_TRUE(quit.quit) << line;
+    }
     const rigctl::LineAnswer run = rigctl::AnswerLine("fqF 7000000", target, state);
-    EXPECT_EQ(run.text, "7074000\n");
+    EXPECT_EQ(run.text, "7074000\nRPRT 0\n");
     EXPECT_TRUE(run.quit);
     EXPECT_TRUE(target.sent.empty());
     EXPECT_FALSE(rigctl::AnswerLine("f", target, state).quit);
@@ -240,6 +246,13 @@ TEST_F(RigctlProtocolTest, StateDumpCarriesTheReachableRanges) {
 
     target.band.reset();
     EXPECT_NE(Answer("\\dump_state").find("\n0.000000 12000000.000000 "), std::string::npos);
+
+    // A range of 0 Hz alone would end the list early: it is left out.
+    target.band = FakeBand{7000000, true};
+    target.minDds = 7000000;
+    target.maxDds = 7000000;
+    const std::string onlyZero = Answer("\\dump_state");
+    EXPECT_NE(onlyZero.find("\n1\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n"), std::string::npos) << onlyZero;
 }
 
 }  // namespace
