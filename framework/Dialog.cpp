@@ -67,11 +67,18 @@ QFont DialogFont(const DlgTemplate& t) {
                                 QStringLiteral("Nimbus Sans")};
     // Qt asks fontconfig about every listed family that is not installed, at
     // every start, before it takes the first installed one; the template's
-    // face never is on Linux. So the list holds only installed faces (the
-    // whole list where none is, for fontconfig to find a substitute).
-    const QStringList present = InstalledFaces(wanted);
+    // face never is on Linux. So the font names the first installed face
+    // alone (the whole list where none is, for fontconfig to find a
+    // substitute). The faces after it would only stand in for characters it
+    // lacks, before the ones fontconfig finds for it; but naming them has Qt
+    // ask fontconfig for that fallback list with the first text it measures,
+    // where a face named alone asks only once a character is missing.
+    const QString face = FirstInstalledFace(wanted);
     QFont font;
-    font.setFamilies(present.isEmpty() ? wanted : present);
+    if (face.isEmpty())
+        font.setFamilies(wanted);
+    else
+        font.setFamily(face);
     // Where none is installed, a sans-serif face stands in, whatever the
     // font configuration says about unknown families.
     font.setStyleHint(QFont::SansSerif);

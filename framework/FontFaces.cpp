@@ -43,11 +43,10 @@ QString PreferredFoundry(const QString& family) {
 
 }  // namespace
 
-QStringList InstalledFaces(const QStringList& wanted) {
+QString FirstInstalledFace(const QStringList& wanted) {
     // Qt names a family "Nimbus Sans" where one foundry has it and
     // "Nimbus Sans [urw]", "Nimbus Sans [UKWN]" where several have.
     const QStringList listed = QFontDatabase::families();
-    QStringList faces;
     for (const QString& family : wanted) {
         const QString prefix = family + QLatin1String(" [");
         bool single = false;
@@ -59,18 +58,18 @@ QStringList InstalledFaces(const QStringList& wanted) {
                 variants << name;
         }
         if (variants.isEmpty()) {
-            if (single) faces << family;
+            if (single) return family;
             continue;
         }
+        // Only the family taken is matched: a match is a fontconfig query.
         // Foundry names may carry blanks ("URW "): compare them trimmed.
         const QString foundry = PreferredFoundry(family);
-        QString chosen = family;
         for (const QString& variant : variants) {
             const QString listedFoundry = variant.mid(prefix.size()).chopped(1).trimmed();
             if (!foundry.isEmpty() && listedFoundry.compare(foundry, Qt::CaseInsensitive) == 0)
-                chosen = variant;
+                return variant;
         }
-        faces << chosen;
+        return family;
     }
-    return faces;
+    return {};
 }

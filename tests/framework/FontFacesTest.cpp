@@ -1,6 +1,6 @@
-// The dialog's face list: only installed families, and one family installed
-// from several files named as the variant fontconfig prefers, never left to
-// the order Qt happened to list them in.
+// The dialog's face: the first installed family of its list, and a family
+// installed from several files named as the variant fontconfig prefers,
+// never left to the order Qt happened to list them in.
 
 #include "framework/FontFaces.h"
 
@@ -18,18 +18,17 @@ QString FamilyOf(const QString& listed) {
     return listed.left(listed.indexOf(QLatin1String(" [")));
 }
 
-TEST(FontFaces, KeepsTheOrderOfTheInstalledAndDropsTheRest) {
+TEST(FontFaces, TakesTheFirstInstalledFamilyOfTheList) {
     const QStringList listed = QFontDatabase::families();
     ASSERT_FALSE(listed.isEmpty());
     const QString first = FamilyOf(listed.front());
     const QString last = FamilyOf(listed.back());
     const QString missing = QStringLiteral("No Such Face 4711");
 
-    const QStringList faces = InstalledFaces({last, missing, first});
-    ASSERT_EQ(faces.size(), 2) << faces.join(", ").toStdString();
-    EXPECT_TRUE(faces[0].startsWith(last)) << faces[0].toStdString();
-    EXPECT_TRUE(faces[1].startsWith(first)) << faces[1].toStdString();
-    EXPECT_TRUE(InstalledFaces({missing}).isEmpty());
+    EXPECT_TRUE(FirstInstalledFace({missing, last, first}).startsWith(last));
+    EXPECT_TRUE(FirstInstalledFace({first, missing, last}).startsWith(first));
+    EXPECT_TRUE(FirstInstalledFace({missing}).isEmpty());
+    EXPECT_TRUE(FirstInstalledFace({}).isEmpty());
 }
 
 #ifdef VFO_HAVE_FONTCONFIG
@@ -41,11 +40,12 @@ TEST(FontFaces, AFamilyFromTwoFoundriesIsNamedAsTheReleaseFontconfigPrefers) {
     const QStringList listed = QFontDatabase::families();
     ASSERT_TRUE(listed.contains(newer) && listed.contains(older)) << listed.join(", ").toStdString();
 
-    const QStringList faces = InstalledFaces({QStringLiteral("Liberation Sans")});
-    ASSERT_EQ(faces, QStringList{newer}) << faces.join(", ").toStdString();
+    const QString face =
+        FirstInstalledFace({QStringLiteral("No Such Face 4711"), QStringLiteral("Liberation Sans")});
+    ASSERT_EQ(face.toStdString(), newer.toStdString());
     // The name leads Qt to the newer file, whatever order it listed them in.
     const QChar oHorn(0x01A1);  // "ơ"
-    EXPECT_TRUE(QRawFont::fromFont(QFont(faces.front())).supportsCharacter(oHorn));
+    EXPECT_TRUE(QRawFont::fromFont(QFont(face)).supportsCharacter(oHorn));
     EXPECT_FALSE(QRawFont::fromFont(QFont(older)).supportsCharacter(oHorn));
 }
 #endif
