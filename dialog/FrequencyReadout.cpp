@@ -257,35 +257,56 @@ QFont CFrequencyReadout::ReadoutFont() const {
     // Arial-width one wherever such is installed), so the digits fit the
     // frame as drawn and share the face already loaded for the dialog's text.
     // Qt sizes fonts by em, so look for the pixel size whose cell is 50 px,
-    // or the largest below where none is. Every size tried is a font loaded
-    // through fontconfig, the dearest thing the read-out does at start-up.
-    // The cell grows with the size in near proportion, and the face's own
-    // proportion costs no such load: it is the dialog face's, already loaded,
-    // scaled without hinting. It points at the answer within a pixel or so,
-    // and the size there and the one above settle it. The answer is kept
-    // until the widget's font changes, so a repaint measures nothing.
+    // or the largest below where none is. A font loaded through fontconfig is
+    // the dearest thing the read-out does at start-up, so the sizes are tried
+    // on the dialog's face, already loaded, resized: the same file with the
+    // same hinting, and so the same cell as the font of that size would have,
+    // without a font load. The cell grows with the size in near proportion,
+    // so the face's own proportion points at the answer within a pixel or
+    // so, and the sizes there settle it. Only the size found is loaded; where
+    // its cell is not the one the resized face gave (a font configuration
+    // that hints that size differently), the search goes on with loaded
+    // fonts. The answer is kept until the widget's font changes, so a repaint
+    // measures nothing.
     if (m_readoutFont) return *m_readoutFont;
     QFont font = this->font();
-    const auto cellAt = [&font](int pixelSize) {
+    const auto loadedCell = [&font](int pixelSize) {
         font.setPixelSize(pixelSize);
         return QFontMetrics(font).height();
     };
     QRawFont face = QRawFont::fromFont(font);
+    const auto resizedCell = [&face](int pixelSize) {
+        face.setPixelSize(pixelSize);
+        // As QFontMetrics::height() has it: ascent and descent, each rounded.
+        return qRound(face.ascent()) + qRound(face.descent());
+    };
+    // From a first guess: down while the cell is too high, then up while the
+    // next size still fits. Gives the size and its cell.
+    const auto search = [](int size, const auto& cellAt) {
+        int cell = cellAt(size);
+        while (size > 2 && cell > kCellHeight)
+            cell = cellAt(--size);
+        while (cell < kCellHeight && size < kCellHeight) {
+            const int next = cellAt(size + 1);
+            if (next > kCellHeight) break;
+            ++size;
+            cell = next;
+        }
+        return std::pair{size, cell};
+    };
     double designCell = 0;
     if (face.isValid()) {
         face.setPixelSize(kCellHeight);
         designCell = face.ascent() + face.descent();
     }
-    if (designCell < 1) designCell = cellAt(kCellHeight);
+    if (designCell < 1) designCell = loadedCell(kCellHeight);
     int size = std::clamp(static_cast<int>(kCellHeight * kCellHeight / designCell), 2, kCellHeight);
-    int cell = cellAt(size);
-    while (size > 2 && cell > kCellHeight)
-        cell = cellAt(--size);
-    while (cell < kCellHeight && size < kCellHeight) {
-        const int next = cellAt(size + 1);
-        if (next > kCellHeight) break;
-        ++size;
-        cell = next;
+    if (face.isValid()) {
+        const auto [found, cell] = search(size, resizedCell);
+        size = found;
+        if (loadedCell(size) != cell) size = search(size, loadedCell).first;
+    } else {
+        size = search(size, loadedCell).first;
     }
     font.setPixelSize(size);
     m_readoutFont = font;
