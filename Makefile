@@ -15,6 +15,11 @@ PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
                   lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
+# valgrind: bench/phases counts each phase's instructions with callgrind.
+BENCH_PACKAGES := $(TEST_PACKAGES) valgrind
+# make screenshot only: an X server of its own, a window manager, the grab
+# (xwd, xwininfo, xprop) and its conversion to PNG. No test needs them.
+SCREENSHOT_PACKAGES := $(BUILD_PACKAGES) xvfb openbox x11-apps x11-utils netpbm
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 # Windows, cross-built: the MinGW-w64 compiler, the host's Qt tools (moc, rcc,
 # uic; the host build draws the icon), Ninja and NSIS; its tests run under Wine
@@ -40,7 +45,8 @@ WINDOWS_TEST := $(WINDOWS)/test
 QT_MINGW_ARCHIVE := ../shared/windows/qt6-mingw-6.4.2-x86_64-w64-mingw32.tar.xz
 QT_MINGW_PREFIX ?= $(WINDOWS)/qt6-mingw
 
-.PHONY: all run demo test test-sanitize tidy bench fuzz build deps test-deps fuzz-deps package-deps install package clean \
+.PHONY: all run demo screenshot screenshot-deps test test-sanitize tidy bench fuzz build deps test-deps bench-deps \
+        fuzz-deps package-deps install package clean \
         windows test-windows windows-deps windows-test-deps
 
 all: build
@@ -53,6 +59,12 @@ test-deps:
 
 tidy-deps:
 	@tools/ensure-packages $(TIDY_PACKAGES)
+
+bench-deps:
+	@tools/ensure-packages $(BENCH_PACKAGES)
+
+screenshot-deps:
+	@tools/ensure-packages $(SCREENSHOT_PACKAGES)
 
 fuzz-deps:
 	@tools/ensure-packages $(FUZZ_PACKAGES)
@@ -77,6 +89,11 @@ run: build
 demo: build
 	tools/demo $(RELEASE)
 
+# The front page's picture, doc/vfocontrol.png: the program on its own X
+# server against the simulator, its window grabbed.
+screenshot: screenshot-deps build
+	tools/screenshot $(RELEASE) doc/vfocontrol.png
+
 test: test-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
 	cmake --build $(TESTING) -j $(JOBS)
@@ -100,8 +117,10 @@ tidy: tidy-deps
 	cmake --build $(TESTING) -j $(JOBS)
 	run-clang-tidy -p $(TESTING) -j $(JOBS) -quiet '$(TIDY_SOURCES)'
 
-# Figures and ratios against baselines run beside them; never a pass/fail on time.
-bench: test-deps
+# Figures and ratios against baselines run beside them; fails when a headline
+# figure misses its target (bench/run). Not part of CI: timings on shared
+# machines are noisy.
+bench: bench-deps
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS)
 	bench/run $(BENCH)

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "remote/RigctlServer.h"
+#include "app/RigControlModule.h"
+#include "remote/RigctlDefaults.h"
 #include "res/Version.h"
 
 #include <QCommandLineOption>
@@ -46,16 +47,15 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
                        "protocol), whatever the settings say"));
     // The defaults are the server's own, so the help and the man page made
     // from it say what a run without these options does.
-    const RigctlConfig defaults;
     const QCommandLineOption rigctlPort(
         QStringLiteral("rigctl-port"),
-        QStringLiteral("listen for rig control on port N (default %1)").arg(defaults.port),
+        QStringLiteral("listen for rig control on port N (default %1)").arg(kRigctlDefaultPort),
         QStringLiteral("N"));
     const QCommandLineOption rigctlAddress(
         QStringLiteral("rigctl-address"),
         QStringLiteral("listen for rig control on IP address A (default %1; any other lets the "
                        "network tune the VFO)")
-            .arg(defaults.address.toString()),
+            .arg(QLatin1String(kRigctlDefaultAddress)),
         QStringLiteral("A"));
     for (const QCommandLineOption* option : {&help, &version, &rigctl, &rigctlPort, &rigctlAddress})
         parser.addOption(*option);
@@ -83,12 +83,17 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
         options.rigctlPort = static_cast<quint16>(port);
     }
     if (parser.isSet(rigctlAddress)) {
-        const std::optional<QHostAddress> address = ListenAddress(parser.value(rigctlAddress));
-        if (!address)
+        // Only rig control knows what it can listen on: it is loaded here.
+        const QString address = parser.value(rigctlAddress);
+        QString why;
+        const RigControlEntry* rigControl = RigControlEntryPoint(&why);
+        if (!rigControl)
+            return UsageError(QStringLiteral("--rigctl-address: rig control is missing: %1").arg(why));
+        if (!rigControl->isListenAddress(address))
             return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not the IP address of an "
                                              "interface, written out (such as 127.0.0.1 or ::1)")
-                                  .arg(parser.value(rigctlAddress)));
-        options.rigctlAddress = *address;
+                                  .arg(address));
+        options.rigctlAddress = address;
     }
     return std::nullopt;
 }

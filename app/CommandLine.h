@@ -4,15 +4,15 @@
 // in a terminal without a desktop (and feed the man page); the rig control
 // options set this run apart from the stored settings.
 
-#include <QHostAddress>
+#include <QString>
 
 #include <optional>
 
 // What the command line asks of this run only; nothing of it is stored.
 struct RunOptions {
-    bool rigctl = false;                        // --rigctl: rig control on
-    std::optional<quint16> rigctlPort;          // --rigctl-port N
-    std::optional<QHostAddress> rigctlAddress;  // --rigctl-address A
+    bool rigctl = false;                   // --rigctl: rig control on
+    std::optional<quint16> rigctlPort;     // --rigctl-port N
+    std::optional<QString> rigctlAddress;  // --rigctl-address A, an address rig control listens on
 };
 
 // The exit status when the command line asked only for text or was wrong

@@ -1,12 +1,12 @@
 #include "app/VfoControlApp.h"
 
-#include "app/RigControl.h"
+#include "app/RigControlModule.h"
 #include "dialog/VfoControlDlg.h"
 
 #include <QByteArray>
 
 #include <iterator>
-#include <optional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,10 +14,7 @@ namespace {
 constexpr char kSection[] = "Settings";
 constexpr char kComPortEntry[] = "COMPORT";
 
-constexpr char kRigControlSection[] = "RigControl";
 constexpr char kEnabledEntry[] = "Enabled";
-constexpr char kAddressEntry[] = "Address";
-constexpr char kPortEntry[] = "Port";
 
 QByteArray FixedFrequencyEntry(std::size_t n) {
     return "FixedFrequ" + QByteArray::number(static_cast<qulonglong>(n));
@@ -48,21 +45,6 @@ private:
     QByteArray m_entry;
     UINT m_loaded;
 };
-
-// Where rig control listens: the command line's choice, else the stored one.
-// A stored address or port that cannot be one counts as missing, so a typo
-// in the file never opens the VFO to more than loopback.
-RigctlConfig RigControlConfig(CWinApp& app, const RunOptions& options) {
-    RigctlConfig config;
-    const std::optional<QHostAddress> stored =
-        ListenAddress(app.GetProfileString(kRigControlSection, kAddressEntry, config.address.toString()));
-    if (stored) config.address = *stored;
-    const UINT port = app.GetProfileInt(kRigControlSection, kPortEntry, config.port);
-    if (port >= 1 && port <= 65535) config.port = static_cast<quint16>(port);
-    if (options.rigctlAddress) config.address = *options.rigctlAddress;
-    if (options.rigctlPort) config.port = *options.rigctlPort;
-    return config;
-}
 }  // namespace
 
 BOOL CVfoControlApp::InitInstance() {
@@ -85,8 +67,32 @@ BOOL CVfoControlApp::InitInstance() {
         dlg.*kMemories[i].frequency = memories[i].Loaded();
     dlg.m_nComPort = static_cast<int>(comPort.Loaded());
 
-    RigControl rigControl(dlg, RigControlConfig(*this, m_options));
-    rigControl.SetEnabled(m_options.rigctl || rigControlEnabled.Loaded() != 0);
+    // Rig control is loaded when it is first wanted: now, when the command
+    // line or the settings switch it on, else at the window's switch, which
+    // it then takes over.
+    std::unique_ptr<RigControlService> rigControl;
+    const auto load = [&]() {
+        QString why;
+        if (const RigControlEntry* entry = RigControlEntryPoint(&why))
+            rigControl.reset(entry->create(dlg, *this, m_options));
+        else
+            dlg.m_statusLine.SetRigControlText(QStringLiteral("cannot start: %1").arg(why));
+        return rigControl != nullptr;
+    };
+    if (m_options.rigctl || rigControlEnabled.Loaded() != 0) {
+        if (load()) rigControl->SetEnabled(true);
+    } else {
+        dlg.m_statusLine.SetRigControlText(QString::fromLatin1(kRigControlOffText));
+        QObject::connect(&dlg.m_statusLine, &CStatusLine::rigControlToggled, &dlg, [&](bool on) {
+            if (rigControl) return;
+            if (!load()) {
+                dlg.m_statusLine.SetRigControlChecked(false);
+                return;
+            }
+            // Once more for the rig control just made, as if it had seen the click.
+            emit dlg.m_statusLine.rigControlToggled(on);
+        });
+    }
 
     // The store is let go while the dialog runs, so that the exit finds the
     // file as it is by then, with what other instances stored meanwhile.
@@ -94,7 +100,10 @@ BOOL CVfoControlApp::InitInstance() {
     dlg.DoModal();
 
     // Only the window's switch is stored; --rigctl holds for its run.
-    if (rigControl.IsSwitchedInWindow()) rigControlEnabled.Store(rigControl.IsEnabled() ? 1 : 0);
+    if (rigControl && rigControl->IsSwitchedInWindow())
+        rigControlEnabled.Store(rigControl->IsEnabled() ? 1 : 0);
+    rigControl.reset();  // before the dialog it serves
+
     // The fields as the last data exchange left them, whatever ended the run.
     for (std::size_t i = 0; i < memories.size(); ++i)
         memories[i].Store(dlg.*kMemories[i].frequency);

@@ -9,7 +9,9 @@ add_library(vfo_bench_firstpaint STATIC ${VFO_BENCH_PROCESS}/FirstPaint.cpp ${VF
 target_link_libraries(vfo_bench_firstpaint PUBLIC Qt6::Widgets)
 
 add_executable(bench_vfocontrol ${PROJECT_SOURCE_DIR}/app/main.cpp ${VFO_BENCH_PROCESS}/ProgramProbe.cpp)
-target_link_libraries(bench_vfocontrol PRIVATE vfo_app vfo_bench_firstpaint)
+# Rig control as the program has it: a module where the program loads one.
+target_link_libraries(bench_vfocontrol PRIVATE vfo_app ${vfo_rigcontrol_for_program} vfo_bench_firstpaint)
+set_target_properties(bench_vfocontrol PROPERTIES ENABLE_EXPORTS ${VFO_RIGCTL_MODULE})
 
 add_executable(bench_baseline_dialog ${VFO_BENCH_PROCESS}/BaselineDialog.cpp)
 target_link_libraries(bench_baseline_dialog PRIVATE vfo_res vfo_bench_firstpaint)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QWheelEvent>
 
@@ -257,17 +258,26 @@ QFont CFrequencyReadout::ReadoutFont() const {
     // frame as drawn and share the face already loaded for the dialog's text.
     // Qt sizes fonts by em, so look for the pixel size whose cell is 50 px,
     // or the largest below where none is. Every size tried is a font loaded
-    // through fontconfig, the dearest thing the read-out does at start-up:
-    // the cell grows with the size in near proportion, so the cell at 50 px
-    // points at the answer and at most a step or two settles it. The answer
-    // is kept until the widget's font changes, so a repaint measures nothing.
+    // through fontconfig, the dearest thing the read-out does at start-up.
+    // The cell grows with the size in near proportion, and the face's own
+    // proportion costs no such load: it is the dialog face's, already loaded,
+    // scaled without hinting. It points at the answer within a pixel or so,
+    // and the size there and the one above settle it. The answer is kept
+    // until the widget's font changes, so a repaint measures nothing.
     if (m_readoutFont) return *m_readoutFont;
     QFont font = this->font();
     const auto cellAt = [&font](int pixelSize) {
         font.setPixelSize(pixelSize);
         return QFontMetrics(font).height();
     };
-    int size = std::clamp(kCellHeight * kCellHeight / std::max(1, cellAt(kCellHeight)), 2, kCellHeight);
+    QRawFont face = QRawFont::fromFont(font);
+    double designCell = 0;
+    if (face.isValid()) {
+        face.setPixelSize(kCellHeight);
+        designCell = face.ascent() + face.descent();
+    }
+    if (designCell < 1) designCell = cellAt(kCellHeight);
+    int size = std::clamp(static_cast<int>(kCellHeight * kCellHeight / designCell), 2, kCellHeight);
     int cell = cellAt(size);
     while (size > 2 && cell > kCellHeight)
         cell = cellAt(--size);

@@ -2,10 +2,12 @@
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/PortAssignment.h"
+#include "res/Icon128.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include <string_view>
@@ -99,10 +101,16 @@ const Entry kMessageMap[] = {
 }  // namespace
 
 CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
-    m_hIcon = QIcon(QStringLiteral(":/icons/vfocontrol.xpm"));
+    // From memory: read from a file, even a resource, the icon would load
+    // every image plugin first, the dearest step of the dialog's start.
+    m_hIcon = QIcon(QPixmap(Icon128Xpm()));
     // The serial link reports through the dialog's message boxes.
-    connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
+    connect(&m_link, &VfoLink::reported, this, [this](const QString& text, const QString& detail) {
+        const bool loss = text == QLatin1String(kMsgConnectionLost);
+        if (loss && m_bLossShown) return;  // the status line has the news
+        m_bLossShown = m_bLossShown || loss;
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
+        if (loss) m_bLossShown = false;
     });
     connect(this, &CVfoControlDlg::linkStateChanged, &m_statusLine, &CStatusLine::SetLinkText);
     connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);
@@ -247,6 +255,11 @@ void CVfoControlDlg::OnComPort(int nID) {
 
 SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
     const SendStatus status = m_link.Send(frame);
+    if (status == SendStatus::Backlogged) {
+        AfxMessageBox(QString::fromLatin1(kMsgComBufferError), MB_OK | MB_ICONEXCLAMATION,
+                      QStringLiteral("The device takes no data: %1 bytes are waiting to be sent.")
+                          .arg(m_link.BytesWaiting()));
+    }
     if (status == SendStatus::NoPortSelected || status == SendStatus::PortClosed) {
         for (std::size_t n = 0; n < frame.size(); ++n)
             AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION,

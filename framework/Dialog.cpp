@@ -4,6 +4,7 @@
 #include "framework/FontFaces.h"
 #include "framework/NumberText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -149,7 +150,13 @@ CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(m_template.title));
-    setFont(DialogFont(m_template));
+    const QFont dialogFont = DialogFont(m_template);
+    // The program's other windows (message boxes, menus, tooltips) take the
+    // dialog's face too, as a Windows program takes the system's. It also
+    // spares a face: a line edit lays its text out in the application's font
+    // before it takes its own, and that alone loaded a second face at start.
+    QApplication::setFont(dialogFont);
+    setFont(dialogFont);
     // The base units of the dialog font, measured as the Windows dialog
     // manager does: the mean width of the 52 letters, rounded, and the height.
     const QFontMetrics fm(font());
@@ -265,7 +272,9 @@ void CDialog::BuildControls() {
             connect(slider, &QSlider::actionTriggered, this, [this, id] { SendNotify(id, Notify::HScroll); });
             connect(slider, &QSlider::sliderReleased, this, [this, id] { SendNotify(id, Notify::HScroll); });
         }
-        w->show();
+        // A control of a dialog not shown yet shows with it; shown one by one
+        // now, each would be polished and laid out on its own first.
+        if (isVisible()) w->show();
     }
     LayOutControls(widgets);
 }

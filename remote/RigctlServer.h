@@ -6,6 +6,7 @@
 // or the VFO.
 
 #include "remote/RigTarget.h"
+#include "remote/RigctlDefaults.h"
 #include "remote/RigctlProtocol.h"
 #include "remote/RigctlSession.h"
 
@@ -25,8 +26,8 @@ class QTcpSocket;
 // Where to listen; the caller reads it from wherever it keeps its settings.
 // Anything but loopback exposes the VFO to the network and is the user's call.
 struct RigctlConfig {
-    QHostAddress address{QHostAddress::LocalHost};
-    quint16 port = 4532;  // rigctld's own; 0 picks a free one
+    QHostAddress address{QString::fromLatin1(kRigctlDefaultAddress)};
+    quint16 port = kRigctlDefaultPort;  // 0 picks a free one
 };
 
 // The text as an address to listen on, or nothing: an IPv4 address as four

@@ -1,5 +1,6 @@
 // Whole-process figures of the program against a bare Qt dialog:
-//   start-up to first paint and peak RSS  many runs, program and baseline alternating
+//   start-up to first paint and peak RSS  rounds of runs, program and baseline
+//                                         alternating, until the rounds' median settles
 //   idle cost                             CPU time and voluntary context switches of all
 //                                         threads over 10 s of the open dialog
 //   scan soak                             RSS, scan ticks and frames on the wire while
@@ -7,7 +8,7 @@
 // Each child runs offscreen with a private settings home whose COM1 is a pty
 // held here. Times and memory come from wait4 and /proc, not from the child.
 //
-//   bench_process [--runs N] [--soak-ticks N] [--only startup|idle|soak]
+//   bench_process [--runs N] [--rounds N] [--soak-ticks N] [--only startup|idle|soak]
 
 #include "bench/process/Child.h"
 #include "sim/FrameSplitter.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -33,7 +35,8 @@ namespace {
 constexpr int kFrequencyEditId = 1001;  // IDC_FREQUENCY; the driver links nothing of the program
 
 struct Options {
-    int runs = 100;  // each way; start-up times of a few ms scatter by several per cent
+    int runs = 20;       // each way, per round; start-up times of a few ms scatter by several per cent
+    int maxRounds = 15;  // rounds end sooner once their median settles
     int soakTicks = 600;
     std::string only;
     std::string program;   // the program's bench build
@@ -96,8 +99,19 @@ struct Batch {
     }
 };
 
+// The half-width of the middle half of values: the spread printed beside a
+// median of rounds.
+double Spread(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double q) {
+        return values[static_cast<std::size_t>(std::lround(q * static_cast<double>(values.size() - 1)))];
+    };
+    return (at(0.75) - at(0.25)) / 2;
+}
+
 void MeasureStartup(const Options& options) {
-    std::printf("== Start-up to first paint and peak RSS: %d runs each, alternating ==\n", options.runs);
+    std::printf("== Start-up to first paint and peak RSS: rounds of %d runs each, alternating ==\n",
+                options.runs);
     Batch baseline(options.baseline), program(options.program);
     // Warm the page cache, and let the program write its settings once.
     for (int i = 0; i < 2; ++i) {
@@ -106,33 +120,66 @@ void MeasureStartup(const Options& options) {
     }
     baseline.Forget();
     program.Forget();
-    for (int i = 0; i < options.runs; ++i) {
-        // Alternate which goes first, so neither always follows the other.
-        if (i % 2 == 0) baseline.Run();
-        program.Run();
-        if (i % 2 == 1) baseline.Run();
+    // Each round pairs the two in the same minutes of the machine's load, and
+    // its ratio is one sample; rounds go on until the median of the ratios
+    // moves by less than kSettled between two rounds.
+    constexpr int kMinRounds = 5;
+    constexpr double kSettled = 0.002;
+    std::vector<double> wallRatios, rssRatios;
+    std::vector<double> allBaselineWall, allProgramWall, allBaselineCpu, allProgramCpu, allBaselineRss,
+        allProgramRss;
+    double settledAt = 0;
+    for (int round = 0; round < options.maxRounds; ++round) {
+        for (int i = 0; i < options.runs; ++i) {
+            // Alternate which goes first, so neither always follows the other.
+            if (i % 2 == 0) baseline.Run();
+            program.Run();
+            if (i % 2 == 1) baseline.Run();
+        }
+        wallRatios.push_back(Median(program.wallMs) / Median(baseline.wallMs));
+        rssRatios.push_back(Median(program.rssKib) / Median(baseline.rssKib));
+        std::printf("  round %2d: start-up ratio %.3f (%.1f vs %.1f ms), RSS ratio %.3f\n", round + 1,
+                    wallRatios.back(), Median(program.wallMs), Median(baseline.wallMs), rssRatios.back());
+        const auto keep = [](std::vector<double>& all, const std::vector<double>& round) {
+            all.insert(all.end(), round.begin(), round.end());
+        };
+        keep(allBaselineWall, baseline.wallMs);
+        keep(allProgramWall, program.wallMs);
+        keep(allBaselineCpu, baseline.cpuMs);
+        keep(allProgramCpu, program.cpuMs);
+        keep(allBaselineRss, baseline.rssKib);
+        keep(allProgramRss, program.rssKib);
+        baseline.Forget();
+        program.Forget();
+        const double median = Median(wallRatios);
+        const bool settled = std::abs(median - settledAt) < kSettled * median;
+        settledAt = median;
+        if (round + 1 >= kMinRounds && settled) break;
     }
-    std::printf("whole process, fork to wait4, medians    baseline    program\n");
-    std::printf("  wall time (ms)                         %8.1f   %8.1f\n", Median(baseline.wallMs),
-                Median(program.wallMs));
-    std::printf("  CPU time, user + system (ms)           %8.1f   %8.1f\n", Median(baseline.cpuMs),
-                Median(program.cpuMs));
-    std::printf("  peak RSS, ru_maxrss (KiB)              %8.0f   %8.0f\n", Median(baseline.rssKib),
-                Median(program.rssKib));
+    std::printf("whole process, fork to wait4, medians of all rounds    baseline    program\n");
+    std::printf("  wall time (ms)                         %8.1f   %8.1f\n", Median(allBaselineWall),
+                Median(allProgramWall));
+    std::printf("  CPU time, user + system (ms)           %8.1f   %8.1f\n", Median(allBaselineCpu),
+                Median(allProgramCpu));
+    std::printf("  peak RSS, ru_maxrss (KiB)              %8.0f   %8.0f\n", Median(allBaselineRss),
+                Median(allProgramRss));
     std::printf("  fastest / slowest wall (ms)            %.1f / %.1f   %.1f / %.1f\n",
-                *std::min_element(baseline.wallMs.begin(), baseline.wallMs.end()),
-                *std::max_element(baseline.wallMs.begin(), baseline.wallMs.end()),
-                *std::min_element(program.wallMs.begin(), program.wallMs.end()),
-                *std::max_element(program.wallMs.begin(), program.wallMs.end()));
-    Figure("startup_baseline_ms", Median(baseline.wallMs));
-    Figure("startup_program_ms", Median(program.wallMs));
-    Figure("startup_ratio", Median(program.wallMs) / Median(baseline.wallMs), 3);
-    Figure("startup_baseline_cpu_ms", Median(baseline.cpuMs));
-    Figure("startup_program_cpu_ms", Median(program.cpuMs));
-    Figure("startup_cpu_ratio", Median(program.cpuMs) / Median(baseline.cpuMs), 3);
-    Figure("rss_baseline_kib", Median(baseline.rssKib), 0);
-    Figure("rss_program_kib", Median(program.rssKib), 0);
-    Figure("rss_ratio", Median(program.rssKib) / Median(baseline.rssKib), 3);
+                *std::min_element(allBaselineWall.begin(), allBaselineWall.end()),
+                *std::max_element(allBaselineWall.begin(), allBaselineWall.end()),
+                *std::min_element(allProgramWall.begin(), allProgramWall.end()),
+                *std::max_element(allProgramWall.begin(), allProgramWall.end()));
+    Figure("startup_rounds", static_cast<double>(wallRatios.size()), 0);
+    Figure("startup_baseline_ms", Median(allBaselineWall));
+    Figure("startup_program_ms", Median(allProgramWall));
+    Figure("startup_ratio", Median(wallRatios), 3);
+    Figure("startup_ratio_spread", Spread(wallRatios), 3);
+    Figure("startup_baseline_cpu_ms", Median(allBaselineCpu));
+    Figure("startup_program_cpu_ms", Median(allProgramCpu));
+    Figure("startup_cpu_ratio", Median(allProgramCpu) / Median(allBaselineCpu), 3);
+    Figure("rss_baseline_kib", Median(allBaselineRss), 0);
+    Figure("rss_program_kib", Median(allProgramRss), 0);
+    Figure("rss_ratio", Median(rssRatios), 3);
+    Figure("rss_ratio_spread", Spread(rssRatios), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -284,6 +331,8 @@ Options ParseOptions(int argc, char* argv[]) {
         const std::string key = argv[i];
         if (key == "--runs")
             options.runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (key == "--rounds")
+            options.maxRounds = std::max(1, std::atoi(argv[i + 1]));
         else if (key == "--soak-ticks")
             options.soakTicks = std::max(2, std::atoi(argv[i + 1]));
         else if (key == "--only")

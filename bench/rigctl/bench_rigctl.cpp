@@ -10,11 +10,17 @@
 //                    wiring: the real dialog (offscreen) on a simulated VFO
 //   get during read  the worst `f` round trip while "Read from VFO" waits on
 //                    a VFO that stays silent
+//   flood            `F` as fast as the answers come for 2 s, through the
+//                    dialog, to a VFO that takes its bytes at the line's 5760
+//                    bytes a second: the last `F` to its frame at the VFO,
+//                    against the line time of what the pty's kernel buffer
+//                    holds (no program can take back what it gave the kernel)
 //
 // Our server runs on the main thread's event loop in front of a target that
 // writes each frame to the pty through QSerialPort, as the VFO link does; one
-// client thread does all the timing with blocking sockets. It prints figures
-// as `name: value` lines and never judges them.
+// client thread does all the timing with blocking sockets. Ours and rigctld's
+// take turns in rounds until the rounds' ratios settle. It prints figures as
+// `name: value` lines (ratios with their spread) and never judges them.
 
 #include "app/RigControl.h"
 #include "dialog/VfoControlDlg.h"
@@ -25,6 +31,7 @@
 #include "vfo/VfoCommands.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QSerialPort>
 #include <QTcpServer>
@@ -44,7 +51,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,8 +62,15 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRoundTrips = 2000;
-constexpr int kWarmUp = 100;
+// Ours and rigctld's are measured in turns, in rounds of kRoundTrips each
+// after kWarmUp on a fresh connection; a round's medians give one ratio, and
+// rounds go on until the median of the ratios settles (kSettled), from
+// kMinRounds to kMaxRounds.
+constexpr int kRoundTrips = 250;
+constexpr int kWarmUp = 20;
+constexpr int kMinRounds = 6;
+constexpr int kMaxRounds = 24;
+constexpr double kSettled = 0.01;
 constexpr int kWaitMs = 10000;  // bound of every single wait
 
 double Micros(Clock::duration d) {
@@ -66,6 +82,29 @@ double Median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
 }
+
+// The half-width of the middle half of values: the spread printed beside a
+// median of rounds.
+double Spread(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double q) {
+        return values[static_cast<std::size_t>(std::lround(q * static_cast<double>(values.size() - 1)))];
+    };
+    return (at(0.75) - at(0.25)) / 2;
+}
+
+// Per-round values of one comparison, and whether their median has settled.
+struct Rounds {
+    std::vector<double> values;
+    double last = 0;
+    bool Add(double value) {
+        values.push_back(value);
+        const double now = Median(values);
+        const bool settled = std::abs(now - last) < kSettled * std::max(1.0, std::abs(now));
+        last = now;
+        return settled;
+    }
+};
 
 // The transceiver on the DDS frequency (no band), each frame written to the
 // pty in one write, as the VFO link does.
@@ -209,11 +248,6 @@ void Print(const char* name, std::optional<double> value, int decimals = 1) {
     if (value) std::printf("%s: %.*f\n", name, decimals, *value);
 }
 
-std::optional<double> Ratio(std::optional<double> measured, std::optional<double> baseline) {
-    if (!measured || !baseline || *baseline <= 0) return std::nullopt;
-    return *measured / *baseline;
-}
-
 quint16 FreePort() {
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
@@ -234,13 +268,14 @@ bool WaitForAnswer(quint16 port) {
 
 struct DialogFigures {
     std::optional<double> setUs;             // median F round trip through the dialog
+    Rounds setRatio;                         // against rigctld's f, round by round
     std::optional<double> worstGetDuringMs;  // worst f round trip while the read waits
     int getsDuringRead = 0;
 };
 
 // The program's own wiring: rig control in front of the real dialog, whose
 // COM1 is a simulated VFO that never answers the memory read.
-DialogFigures ThroughTheDialog(QApplication& app) {
+DialogFigures ThroughTheDialog(QApplication& app, std::optional<quint16> rigctldPort) {
     AfxSetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });  // the read's time-out
     vfosim::PtyVfo vfo;
     vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
@@ -259,7 +294,21 @@ DialogFigures ThroughTheDialog(QApplication& app) {
     std::atomic<bool> asked{false};
     QObject::connect(&dlg.m_link, &VfoLink::readFinished, [&] { reading = false; });
     std::thread client([&] {
-        figures.setUs = RoundTrip(port, SetRequest, "\n");
+        std::vector<double> sets;
+        const auto get = [](int) { return std::string("f\n"); };
+        for (int round = 0; round < kMaxRounds; ++round) {
+            const std::optional<double> set = RoundTrip(port, SetRequest, "\n");
+            const std::optional<double> theirs =
+                rigctldPort ? RoundTrip(*rigctldPort, get, "\n") : std::nullopt;
+            if (!set) break;
+            sets.push_back(*set);
+            if (!theirs) {
+                if (round + 1 >= kMinRounds) break;
+                continue;
+            }
+            if (figures.setRatio.Add(*set / *theirs) && round + 1 >= kMinRounds) break;
+        }
+        if (!sets.empty()) figures.setUs = Median(sets);
         QMetaObject::invokeMethod(
             &dlg,
             [&] {
@@ -288,6 +337,79 @@ DialogFigures ThroughTheDialog(QApplication& app) {
     });
     app.exec();
     client.join();
+    return figures;
+}
+
+struct FloodFigures {
+    std::optional<double> lastFrameMs;  // the flood's last F to its frame at the VFO
+    double backlogMs = 0;               // line time of what the pty's kernel buffer holds
+    int sets = 0;
+};
+
+constexpr std::chrono::seconds kFloodTime{2};
+constexpr std::uint32_t kFloodFromHz = 7000000;
+
+// A client that sets a new frequency as soon as the last one is answered,
+// for kFloodTime, through the program's own wiring; the VFO takes its bytes
+// at the pace of the line.
+FloodFigures FloodThroughTheDialog(QApplication& app) {
+    FloodFigures figures;
+    constexpr double kLineBytesPerSecond = double(vfosim::kBaudRate) / vfosim::kBitsPerByte;
+    figures.backlogMs = double(vfosim::PacedPtyBacklog()) * 1000 / kLineBytesPerSecond;
+
+    vfosim::PtyVfo vfo;
+    vfo.SetInputPaced(true);
+    std::mutex mutex;
+    std::vector<std::pair<std::uint32_t, Clock::time_point>> arrivals;  // each frequency frame
+    vfo.SetFrameListener([&](const vfosim::Frame& frame, vfosim::FrameEffect, const std::string&) {
+        if (frame.stray || frame.lead != vfosim::kLeadSetFrequency) return;
+        const std::uint32_t hz =
+            (std::uint32_t{frame.data[0]} << 16) | (std::uint32_t{frame.data[1]} << 8) | frame.data[2];
+        const std::lock_guard<std::mutex> lock(mutex);
+        arrivals.emplace_back(hz, Clock::now());
+    });
+    SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
+    CVfoControlDlg dlg;
+    dlg.m_nComPort = 1;
+    dlg.Create();
+    RigctlConfig config;
+    config.port = 0;
+    RigControl rig(dlg, config);
+    if (!rig.SetEnabled(true) || !dlg.m_link.IsHeld()) return figures;
+    const quint16 port = rig.Status().port;
+
+    Clock::time_point lastSet;
+    bool ok = false;
+    std::thread client([&] {
+        const int fd = Connect(port);
+        ok = fd >= 0;
+        const auto end = Clock::now() + kFloodTime;
+        for (std::uint32_t i = 0; ok && Clock::now() < end; ++i) {
+            lastSet = Clock::now();
+            std::string answer;
+            ok = WriteAll(fd, "F " + std::to_string(kFloodFromHz + i) + "\n");
+            while (ok && (answer.empty() || answer.back() != '\n'))
+                ok = ReadSome(fd, answer);
+            ok = ok && answer == "RPRT 0\n";
+            ++figures.sets;
+        }
+        if (fd >= 0) ::close(fd);
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
+    client.join();
+    if (!ok) return figures;
+
+    // The DDS frequency of the last F: its frame is the one waited for.
+    const std::uint32_t last = dlg.m_vfo.frequency;
+    const auto deadline = Clock::now() + std::chrono::minutes(2);
+    while (!figures.lastFrameMs && Clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!arrivals.empty() && arrivals.back().first == last)
+            figures.lastFrameMs = Micros(arrivals.back().second - lastSet) / 1000;
+    }
+    vfo.SetFrameListener({});
     return figures;
 }
 
@@ -330,42 +452,86 @@ int main(int argc, char** argv) {
     const bool haveRigctld = rigctld.waitForStarted(kWaitMs) && WaitForAnswer(dummyPort);
     if (!haveRigctld) std::fprintf(stderr, "bench_rigctl: rigctld -m 1 did not start; no ratios\n");
 
-    std::optional<double> theirsGet, oursGet, ptyWrite;
-    std::optional<SetTimes> oursSet;
+    // Round by round, each side in turn, so the machine's load hits them alike.
+    std::vector<double> theirsGets, oursGets, oursSets, oursToWire, ptyWrites;
+    Rounds getRatio, setRatio, toWireAdded;
+    bool failed = false;
     const auto get = [](int) { return std::string("f\n"); };
     std::thread client([&] {
-        if (haveRigctld) theirsGet = RoundTrip(dummyPort, get, "\n");
-        oursGet = RoundTrip(server.Status().port, get, "\n");
-        oursSet = Set(server.Status().port, master);
-        ptyWrite = PtyWrite(slave, master);
+        for (int round = 0; round < kMaxRounds && !failed; ++round) {
+            const std::optional<double> theirs = haveRigctld ? RoundTrip(dummyPort, get, "\n") : std::nullopt;
+            const std::optional<double> ours = RoundTrip(server.Status().port, get, "\n");
+            const std::optional<SetTimes> set = Set(server.Status().port, master);
+            const std::optional<double> pty = PtyWrite(slave, master);
+            if (!ours || !set || !pty || (haveRigctld && !theirs)) {
+                failed = true;
+                break;
+            }
+            oursGets.push_back(*ours);
+            oursSets.push_back(set->toReply);
+            oursToWire.push_back(set->toWire);
+            ptyWrites.push_back(*pty);
+            bool settled = toWireAdded.Add(set->toWire - *pty);
+            if (theirs) {
+                theirsGets.push_back(*theirs);
+                const bool getSettled = getRatio.Add(*ours / *theirs);
+                const bool setSettled = setRatio.Add(set->toReply / *theirs);
+                settled = settled && getSettled && setSettled;
+            }
+            if (round + 1 >= kMinRounds && settled) break;
+        }
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     app.exec();
     client.join();
+
+    if (haveRigctld && theirsGets.empty())
+        std::fprintf(stderr, "bench_rigctl: rigctld's round trips failed\n");
+    const DialogFigures dialog =
+        ThroughTheDialog(app, haveRigctld ? std::optional<quint16>(dummyPort) : std::nullopt);
     rigctld.kill();
     rigctld.waitForFinished(kWaitMs);
 
-    if (haveRigctld && !theirsGet) std::fprintf(stderr, "bench_rigctl: rigctld's round trips failed\n");
-    const DialogFigures dialog = ThroughTheDialog(app);
-
-    if (!oursGet || !oursSet || !ptyWrite || !dialog.setUs || !dialog.worstGetDuringMs)
+    const auto median = [](const std::vector<double>& v) {
+        return v.empty() ? std::nullopt : std::optional<double>(Median(v));
+    };
+    const std::optional<double> theirsGet = median(theirsGets), oursGet = median(oursGets),
+                                toReply = median(oursSets), toWire = median(oursToWire),
+                                ptyWrite = median(ptyWrites);
+    const FloodFigures flood = FloodThroughTheDialog(app);
+    if (failed || !dialog.setUs || !dialog.worstGetDuringMs || !flood.lastFrameMs)
         std::fprintf(stderr, "bench_rigctl: a measurement of ours failed\n");
-    std::printf("%d round trips each after %d to warm up, medians in microseconds\n", kRoundTrips, kWarmUp);
+    std::printf("%zu rounds of %d round trips each after %d to warm up, medians in microseconds\n",
+                oursGets.size(), kRoundTrips, kWarmUp);
     Print("rigctl_rigctld_get_us", theirsGet);
     Print("rigctl_get_us", oursGet);
-    const auto toReply = oursSet ? std::optional(oursSet->toReply) : std::nullopt;
-    const auto toWire = oursSet ? std::optional(oursSet->toWire) : std::nullopt;
     Print("rigctl_set_us", toReply);
     Print("rigctl_pty_write_us", ptyWrite);
     Print("rigctl_set_to_wire_us", toWire);
-    Print("rigctl_get_roundtrip_ratio", Ratio(oursGet, theirsGet), 2);
-    Print("rigctl_set_roundtrip_ratio", Ratio(toReply, theirsGet), 2);
-    if (toWire && ptyWrite) Print("rigctl_set_to_wire_added_us", *toWire - *ptyWrite);
+    // A ratio and its spread: the median of the rounds' ratios.
+    const auto ratio = [](const char* name, const Rounds& rounds) {
+        if (rounds.values.empty()) return;
+        std::printf("%s: %.2f\n%s_spread: %.2f\n", name, Median(rounds.values), name, Spread(rounds.values));
+    };
+    ratio("rigctl_get_roundtrip_ratio", getRatio);
+    ratio("rigctl_set_roundtrip_ratio", setRatio);
+    if (!toWireAdded.values.empty())
+        std::printf("rigctl_set_to_wire_added_us: %.1f\nrigctl_set_to_wire_added_us_spread: %.1f\n",
+                    Median(toWireAdded.values), Spread(toWireAdded.values));
     Print("rigctl_dialog_set_us", dialog.setUs);
-    Print("rigctl_dialog_set_roundtrip_ratio", Ratio(dialog.setUs, theirsGet), 2);
+    ratio("rigctl_dialog_set_roundtrip_ratio", dialog.setRatio);
     std::printf("%d f round trips while a memory read waited on a silent VFO\n", dialog.getsDuringRead);
     Print("rigctl_get_during_read_ms", dialog.worstGetDuringMs, 2);
+    std::printf("%d F set in %lld s, each after the last was answered, on a line of 5760 bytes/s\n",
+                flood.sets, static_cast<long long>(kFloodTime.count()));
+    Print("rigctl_flood_backlog_ms", flood.backlogMs);
+    Print("rigctl_flood_last_frame_ms", flood.lastFrameMs);
+    // The target: the line time of the kernel's backlog, and 5 % for the
+    // frames the program itself may still hold and the reader's pace.
+    Print("rigctl_flood_last_frame_bound_ms", flood.backlogMs * 1.05);
+    if (flood.lastFrameMs && flood.backlogMs > 0)
+        Print("rigctl_flood_last_frame_ratio", *flood.lastFrameMs / flood.backlogMs, 2);
     ::close(slave);
     ::close(master);
-    return oursGet && oursSet && ptyWrite && dialog.setUs && dialog.worstGetDuringMs ? 0 : 1;
+    return !failed && dialog.setUs && dialog.worstGetDuringMs && flood.lastFrameMs ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 // 4-byte frequency frame is read at the pty's master. The baseline, on the
 // same pty in the same run, is a plain 4-byte write to the slave and its read
 // at the master. The three kinds of sample take turns, in an order that
-// rotates, so load on the machine hits them alike.
+// rotates, so load on the machine hits them alike; they are taken in rounds
+// until the medians of the rounds settle, and the spread of the rounds is
+// printed beside each comparison.
 
 #include "bench/wire/WireHarness.h"
 #include "dialog/FrequencyReadout.h"
@@ -18,12 +20,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace wire {
 namespace {
 
-constexpr int kSamples = 2000;
 constexpr std::chrono::seconds kSampleTimeout{2};
 
 // The dialog starts on the 25 kHz scale from 0 Hz with the thumb at 200.
@@ -123,6 +125,21 @@ private:
     bool m_wheelUp = false;  // the way the last notch went
 };
 
+// The half-width of the middle half of values: the spread printed beside a
+// median of rounds.
+double Spread(const std::vector<double>& values) {
+    return (Percentile(values, 0.75) - Percentile(values, 0.25)) / 2;
+}
+
+// Rounds of interleaved samples; each round's medians give one paired
+// difference per comparison, taken in the same seconds of the machine's
+// load. Rounds go on until the medians of those differences move by less
+// than kSettledUs from one round to the next.
+constexpr int kRoundSamples = 250;
+constexpr int kMinRounds = 8;
+constexpr int kMaxRounds = 40;
+constexpr double kSettledUs = 0.3;
+
 void BM_EventToWire(benchmark::State& state) {
     LatencyRig rig;
     // Baseline, slider step, read-out wheel: each sample kind and its figures.
@@ -130,29 +147,51 @@ void BM_EventToWire(benchmark::State& state) {
     const std::array<Sample (LatencyRig::*)(), kKinds> take = {&LatencyRig::Baseline, &LatencyRig::Program,
                                                                &LatencyRig::ReadoutWheel};
     std::array<std::vector<double>, kKinds> samples;
+    std::vector<double> sliderAdded, wheelAdded, wheelOverSlider;  // one per round
     std::size_t first = 0;
+    double programUs = 0;
+    // One iteration holds every round: how many is known only as they settle.
     // The loop variable is how the library counts iterations.
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     for (auto _ : state) {
-        std::array<Sample, kKinds> taken;
-        for (std::size_t i = 0; i < kKinds; ++i) {
-            const std::size_t kind = (first + i) % kKinds;
-            taken[kind] = (rig.*take[kind])();
+        double settledSlider = 0, settledWheel = 0;
+        for (int round = 0; round < kMaxRounds; ++round) {
+            std::array<std::vector<double>, kKinds> inRound;
+            for (int n = 0; n < kRoundSamples; ++n) {
+                std::array<Sample, kKinds> taken;
+                for (std::size_t i = 0; i < kKinds; ++i) {
+                    const std::size_t kind = (first + i) % kKinds;
+                    taken[kind] = (rig.*take[kind])();
+                }
+                first = (first + 1) % kKinds;
+                if (!std::all_of(taken.begin(), taken.end(), [](const Sample& s) { return s.ok; })) {
+                    Fail(state, "a frame was late, lost or not as sent");
+                    return;
+                }
+                for (std::size_t kind = 0; kind < kKinds; ++kind)
+                    inRound[kind].push_back(taken[kind].us);
+                programUs += taken[1].us;
+            }
+            const double base = Median(inRound[0]), slider = Median(inRound[1]), wheel = Median(inRound[2]);
+            sliderAdded.push_back(slider - base);
+            wheelAdded.push_back(wheel - base);
+            wheelOverSlider.push_back(wheel - slider);
+            for (std::size_t kind = 0; kind < kKinds; ++kind)
+                samples[kind].insert(samples[kind].end(), inRound[kind].begin(), inRound[kind].end());
+            const double nowSlider = Median(sliderAdded), nowWheel = Median(wheelOverSlider);
+            const bool settled = std::abs(nowSlider - settledSlider) < kSettledUs &&
+                                 std::abs(nowWheel - settledWheel) < kSettledUs;
+            settledSlider = nowSlider;
+            settledWheel = nowWheel;
+            if (round + 1 >= kMinRounds && settled) break;
         }
-        first = (first + 1) % kKinds;
-        if (!std::all_of(taken.begin(), taken.end(), [](const Sample& s) { return s.ok; })) {
-            Fail(state, "a frame was late, lost or not as sent");
-            break;
-        }
-        for (std::size_t kind = 0; kind < kKinds; ++kind)
-            samples[kind].push_back(taken[kind].us);
-        state.SetIterationTime(taken[1].us * 1e-6);
+        state.SetIterationTime(programUs * 1e-6);
     }
     if (!rig.NoMessages()) Fail(state, "the dialog showed a message box");
     const std::vector<double>& baseline = samples[0];
     const std::vector<double>& program = samples[1];
     const std::vector<double>& wheel = samples[2];
-    if (program.size() != static_cast<std::size_t>(kSamples)) return;
+    if (program.empty()) return;
 
     const double baseMedian = Median(baseline);
     const double baseP99 = Percentile(baseline, 0.99);
@@ -161,25 +200,30 @@ void BM_EventToWire(benchmark::State& state) {
     state.counters["base_median_us"] = baseMedian;
     state.counters["prog_median_us"] = progMedian;
     std::printf(
-        "event to wire, %d interleaved samples: baseline median %.1f us, p99 %.1f us; "
+        "event to wire, %zu interleaved samples in %zu rounds: baseline median %.1f us, p99 %.1f us; "
         "program median %.1f us, p99 %.1f us\n",
-        kSamples, baseMedian, baseP99, progMedian, progP99);
-    AddFigure("latency_samples", kSamples);
+        program.size(), sliderAdded.size(), baseMedian, baseP99, progMedian, progP99);
+    AddFigure("latency_samples", static_cast<double>(program.size()));
+    AddFigure("latency_rounds", static_cast<double>(sliderAdded.size()));
     AddFigure("latency_baseline_median_us", baseMedian);
     AddFigure("latency_baseline_p99_us", baseP99);
     AddFigure("latency_program_median_us", progMedian);
     AddFigure("latency_program_p99_us", progP99);
-    AddFigure("latency_added_median_us", progMedian - baseMedian);
+    AddFigure("latency_added_median_us", Median(sliderAdded));
+    AddFigure("latency_added_median_us_spread", Spread(sliderAdded));
     AddFigure("latency_added_p99_us", progP99 - baseP99);
 
-    const double wheelMedian = Median(wheel);
-    std::printf("read-out wheel to wire: median %.1f us, p99 %.1f us\n", wheelMedian,
-                Percentile(wheel, 0.99));
-    AddFigure("readout_wheel_median_us", wheelMedian);
-    AddFigure("readout_wheel_to_wire_us", wheelMedian - baseMedian);
+    std::printf(
+        "read-out wheel to wire: median %.1f us, p99 %.1f us; wheel against slider, per round: %+.1f us\n",
+        Median(wheel), Percentile(wheel, 0.99), Median(wheelOverSlider));
+    AddFigure("readout_wheel_median_us", Median(wheel));
+    AddFigure("readout_wheel_to_wire_us", Median(wheelAdded));
+    AddFigure("readout_wheel_to_wire_us_spread", Spread(wheelAdded));
+    AddFigure("readout_wheel_over_slider_us", Median(wheelOverSlider));
+    AddFigure("readout_wheel_over_slider_us_spread", Spread(wheelOverSlider));
 }
 
-BENCHMARK(BM_EventToWire)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventToWire)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wire

@@ -93,6 +93,7 @@ TEST_F(Package, HoldsEveryFileWhereItSaysAndNothingElse) {
         "usr/share/doc/vfocontrol/changelog.gz",
         "usr/share/icons/hicolor/scalable/apps/vfocontrol.svg",
         "usr/share/pixmaps/vfocontrol.xpm",
+        QStringLiteral("usr/%1").arg(VFO_RIGCTL_MODULE_FILE),  // rig control, loaded when first wanted
     };
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/vfocontrol.png").arg(size);
@@ -130,6 +131,19 @@ TEST_F(Package, ProgramsThereRunAndSayTheirVersion) {
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
         EXPECT_EQ(run.out, program + ' ' + kVersion + '\n');
     }
+}
+
+// Rig control is a module the program loads where the package puts it: an
+// address it must judge is judged there, not reported as rig control missing.
+TEST_F(Package, ProgramThereFindsItsRigControl) {
+    const Result run =
+        RunTool(Installed("usr/bin/vfocontrol"),
+                {QStringLiteral("--rigctl-address"), QStringLiteral("not-an-address")}, BareEnvironment());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(
+        run.err.startsWith(QStringLiteral("vfocontrol: --rigctl-address: \"not-an-address\" is not the IP "
+                                          "address of an interface")))
+        << qPrintable(run.err);
 }
 
 TEST_F(Package, DesktopEntryAndMetadataValidate) {

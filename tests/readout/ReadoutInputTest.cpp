@@ -51,6 +51,20 @@ QImage Snapshot(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Moves the pointer over target to at and returns the read-out's look once
+// it has changed from previous. Offscreen the move arrives at once; on a
+// window system (Windows, or Wine on X) it comes back through the system's
+// pointer, some turns of the event loop later.
+QImage LookAfterMove(Host& host, QWidget& target, QPoint at, const QImage& previous) {
+    QTest::mouseMove(&target, at);
+    QImage look = Snapshot(host.readout);
+    WaitUntil([&] {
+        look = Snapshot(host.readout);
+        return look != previous;
+    });
+    return look;
+}
+
 // The bounding box of the pixels that differ; empty when none does.
 QRect Difference(const QImage& a, const QImage& b) {
     QRect box;
@@ -192,25 +206,23 @@ TEST(ReadoutLook, HoverMarksTheDigitAndTheHalfUnderThePointer) {
     const QPoint upperBackground(cell.left() + 1, cell.top() + 2);
     const QPoint lowerBackground(cell.left() + 1, cell.bottom() - 1);
 
-    QTest::mouseMove(&host.readout, QPoint(cell.center().x(), (cell.top() + middle) / 2));
-    const QImage upper = Snapshot(host.readout);
+    const QImage upper =
+        LookAfterMove(host, host.readout, QPoint(cell.center().x(), (cell.top() + middle) / 2), plain);
     upper.save(TestOutputFolder() + QStringLiteral("/readout-hover.png"));
     EXPECT_TRUE(cell.contains(Difference(plain, upper)));
     EXPECT_FALSE(Difference(plain, upper).isEmpty());
     EXPECT_LT(qGray(upper.pixel(upperBackground)), qGray(upper.pixel(lowerBackground)));
     EXPECT_LT(qGray(upper.pixel(lowerBackground)), 255) << "the whole digit is marked";
 
-    QTest::mouseMove(&host.readout, QPoint(cell.center().x(), (middle + cell.bottom()) / 2));
-    const QImage lower = Snapshot(host.readout);
+    const QImage lower =
+        LookAfterMove(host, host.readout, QPoint(cell.center().x(), (middle + cell.bottom()) / 2), upper);
     EXPECT_TRUE(cell.contains(Difference(plain, lower)));
     EXPECT_GT(qGray(lower.pixel(upperBackground)), qGray(lower.pixel(lowerBackground)));
 
     // Off the digits, and out of the read-out: exactly as before.
-    QTest::mouseMove(&host.readout, QPoint(4, 4));
-    EXPECT_TRUE(Difference(plain, Snapshot(host.readout)).isEmpty());
-    QTest::mouseMove(&host.readout, cell.center());
-    QTest::mouseMove(&host, QPoint(500, 100));
-    EXPECT_TRUE(Difference(plain, Snapshot(host.readout)).isEmpty());
+    EXPECT_TRUE(Difference(plain, LookAfterMove(host, host.readout, QPoint(4, 4), lower)).isEmpty());
+    const QImage again = LookAfterMove(host, host.readout, cell.center(), plain);
+    EXPECT_TRUE(Difference(plain, LookAfterMove(host, host, QPoint(500, 100), again)).isEmpty());
 }
 
 TEST(ReadoutLook, FocusDrawsAFrameAndTheCursorUnderItsDigit) {

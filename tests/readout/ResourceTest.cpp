@@ -1,10 +1,12 @@
 // Template 102 as data, and icon 128 from the resources.
 
+#include "res/Icon128.h"
 #include "res/Template102.h"
 #include "res/resource.h"
 
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QSet>
 
@@ -205,11 +207,10 @@ TEST(Template102, CaptionsKeepTheirOddBlanks) {
     EXPECT_STREQ(FindItem(IDC_MODE_TWO_VFO)->caption, "2 VFOs A/B Mode");
 }
 
-TEST(Icon128, LoadsFromResources) {
-    const QString path = QStringLiteral(":/icons/vfocontrol.xpm");
-    const QIcon icon(path);
+TEST(Icon128, ReadsFromMemory) {
+    const QIcon icon{QPixmap(Icon128Xpm())};
     ASSERT_FALSE(icon.isNull());
-    const QImage image(path);
+    const QImage image(Icon128Xpm());
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(32, 32));
     QSet<QRgb> colours;

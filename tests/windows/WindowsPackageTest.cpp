@@ -3,7 +3,8 @@
 // into Program Files with a Start-menu entry, the installed program (with
 // only the DLLs beside it) tunes a VFO on COM1 through rig control, prints
 // its version, and the uninstaller removes its files but leaves the settings.
-// The cases run in order: install, use, uninstall.
+// The cases run in order: install, use, uninstall; then once more for the
+// current user alone.
 
 #include "res/Version.h"
 #include "tests/link/PtyPeer.h"
@@ -212,6 +213,44 @@ TEST_F(WindowsPackage, UninstallerRemovesTheFilesAndKeepsTheSettings) {
     const WineRun kept = RunWine({QStringLiteral("reg"), QStringLiteral("query"), kSettingsKey,
                                   QStringLiteral("/v"), QStringLiteral("COMPORT")});
     EXPECT_EQ(kept.status, 0) << kept.output.constData();
+}
+
+// Without administrator rights the installer installs for the user alone:
+// into their local application data, their Start menu and their part of
+// the registry, and so does its uninstaller.
+TEST_F(WindowsPackage, ForTheCurrentUserItInstallsAndUninstallsInTheirOwnFolders) {
+    QStringList users =
+        QDir(Prefix() + QStringLiteral("/drive_c/users")).entryList({}, QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(users.removeAll(QStringLiteral("Public")) == 1 && users.size() == 1)
+        << users.join(' ').toStdString();
+    const QString home = Prefix() + QStringLiteral("/drive_c/users/") + users.front();
+    const QString folder = home + QStringLiteral("/AppData/Local/Programs/DDS-VFO Control");
+    const QString entry =
+        home + QStringLiteral("/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/DDS-VFO Control.lnk");
+
+    const WineRun install = RunWine(
+        {qEnvironmentVariable("VFO_SETUP_EXE"), QStringLiteral("/CurrentUser"), QStringLiteral("/S")});
+    WineServer("-w");
+    ASSERT_EQ(install.status, 0) << install.output.constData();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/vfocontrol.exe")).isFile());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/platforms/qwindows.dll")).isFile());
+    EXPECT_TRUE(QFileInfo(entry).isFile());
+    const QString uninstallKey =
+        QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\vfocontrol");
+    const WineRun listed = RunWine({QStringLiteral("reg"), QStringLiteral("query"), uninstallKey,
+                                    QStringLiteral("/v"), QStringLiteral("UninstallString")});
+    ASSERT_EQ(listed.status, 0) << "listed for this user";
+    EXPECT_TRUE(listed.output.contains("/CurrentUser")) << listed.output.constData();
+
+    const WineRun uninstall =
+        RunWine({QStringLiteral("C:\\users\\") + users.front() +
+                     QStringLiteral("\\AppData\\Local\\Programs\\DDS-VFO Control\\uninstall.exe"),
+                 QStringLiteral("/CurrentUser"), QStringLiteral("/S")});
+    WineServer("-w");
+    EXPECT_EQ(uninstall.status, 0) << uninstall.output.constData();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_NE(RunWine({QStringLiteral("reg"), QStringLiteral("query"), uninstallKey}).status, 0);
 }
 
 }  // namespace

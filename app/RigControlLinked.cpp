@@ -1,0 +1,7 @@
+// RigControlEntryPoint where rig control is linked into the program.
+
+#include "app/RigControlModule.h"
+
+const RigControlEntry* RigControlEntryPoint(QString* /*error*/) {
+    return &RigControlTable();
+}
