@@ -68,8 +68,14 @@ RigTarget::TuneResult RigControl::SetTransceiverFrequency(std::uint32_t hz) {
     const std::optional<BandTuning> tuning = TuningFor(m_dlg.m_vfo, hz, Bounds());
     if (!tuning) return TuneResult::Unreachable;
     // Checked before the window changes: a frame that cannot leave must not
-    // leave the window showing a band or frequency the VFO is not on.
-    if (m_dlg.m_link.IsReading() || !m_dlg.m_link.IsHeld()) return TuneResult::IoError;
+    // leave the window showing a band or frequency the VFO is not on. A line
+    // so far behind that a band frame and a frequency might find no room
+    // (a client that floods band changes) refuses too: that is the client's
+    // backpressure.
+    constexpr qint64 kTuningBytes = BandSelectFrame(0).size() + SetFrequencyFrame(0).size();
+    const VfoLink& link = m_dlg.m_link;
+    if (link.IsReading() || !link.IsHeld() || link.BytesWaiting() > kMaxWaitingBytes - kTuningBytes)
+        return TuneResult::IoError;
     const std::optional<SendStatus> sent = m_dlg.TuneTo(*tuning);
     return sent == SendStatus::Sent ? TuneResult::Ok : TuneResult::IoError;
 }

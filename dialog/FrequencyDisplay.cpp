@@ -6,13 +6,6 @@
 #include "dialog/VfoControlDlg.h"
 #include "vfo/FrequencyRule.h"
 
-namespace {
-// Bands A and B show without their tens-of-megahertz digit.
-bool DropsTensOfMegahertz(const Band& band) {
-    return band.letter == 'A' || band.letter == 'B';
-}
-}  // namespace
-
 void CVfoControlDlg::ShowFrequency() {
     // A band text that names no band shows the DDS frequency, as band "0"
     // does; unlike "0" it still keeps the frequency within the limits.
@@ -21,9 +14,9 @@ void CVfoControlDlg::ShowFrequency() {
     if (!band && HoldsTuningLimits())
         m_vfo.frequency = ClampToLimits(m_vfo.frequency, m_vfo.minFrequency, m_vfo.maxFrequency);
 
-    const std::uint32_t shown = ReadoutFrequency(m_vfo);
+    const std::uint32_t shown = ReadoutValue(m_vfo);
     m_vfo.frequency = TunedFrequency(m_vfo);
-    const std::string text = FormatReadout(shown, band && DropsTensOfMegahertz(*band));
+    const std::string text = FormatReadout(shown, DropsTensOfMegahertz(m_vfo.band));
     m_pReadout->SetText(QString::fromStdString(text));
 
     // Every change of frequency or band ends here, whoever made it.

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-// The read-out's value comes from the frequency rule (vfo/FrequencyRule.h).
-// "   dd.ddd.ddd Hz " (17 characters) for 0 <= shown < 100 000 000.
-// zeroTensOfMegahertz (bands A and B) forces the first digit to '0'. Values
+// The read-out's value comes from the frequency rule (vfo/FrequencyRule.h:
+// ReadoutValue). "   dd.ddd.ddd Hz " (17 characters) for 0 <= shown < 100 000 000.
+// zeroTensOfMegahertz (DropsTensOfMegahertz: bands A and B) forces the first
+// digit to '0'; up to 899 999 999 the digits are then ReadoutFrequency's last
+// eight, what network rig control tells a client. Values
 // outside the normal range give the design's own results: shown + 10^8 is read
 // as a signed 32-bit number, and a text shorter than nine characters cuts the
 // read-out off where the first missing character would go.

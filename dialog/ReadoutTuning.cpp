@@ -29,8 +29,10 @@ int SliderPositionFor(UINT frequency, int origin, int step, const QSlider& slide
 }  // namespace
 
 void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
-    // The state as ShowFrequency drew the read-out from it.
-    const std::uint32_t shown = ReadoutFrequency(m_vfo);
+    // The value ShowFrequency drew the read-out from: its digits are the ones
+    // shown (on bands A and B all but the tens of megahertz, which show 0
+    // whatever they are), so a step of a shown digit is a step of the value.
+    const std::uint32_t shown = ReadoutValue(m_vfo);
     // Beyond eight digits the read-out shows a wrapped or negative value: a
     // step from there would be no step of what the user sees.
     if (shown > kLargestShownFrequency) return;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTextDocument>
 
 namespace {
 
@@ -17,6 +18,14 @@ QLabel* PlainLabel(QWidget* parent) {
     // tooltip holds all of it.
     label->setMinimumWidth(1);
     return label;
+}
+
+// The label's text, and all of it in the tooltip, should the line cut it
+// short. A tooltip that looks like markup is shown as markup, so it gets
+// the text escaped.
+void SetPlainText(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.setToolTip(Qt::convertFromPlainText(text));
 }
 
 }  // namespace
@@ -60,11 +69,9 @@ void CStatusLine::SetRigControlChecked(bool checked) {
 }
 
 void CStatusLine::SetLinkText(const QString& text) {
-    m_link->setText(text);
-    m_link->setToolTip(text);  // the whole of it, should the line cut it short
+    SetPlainText(*m_link, text);
 }
 
 void CStatusLine::SetRigControlText(const QString& text) {
-    m_rigState->setText(text);
-    m_rigState->setToolTip(text);
+    SetPlainText(*m_rigState, text);
 }

@@ -105,8 +105,12 @@ CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(),
     // every image plugin first, the dearest step of the dialog's start.
     m_hIcon = QIcon(QPixmap(Icon128Xpm()));
     // The serial link reports through the dialog's message boxes.
-    connect(&m_link, &VfoLink::reported, this, [](const QString& text, const QString& detail) {
+    connect(&m_link, &VfoLink::reported, this, [this](const QString& text, const QString& detail) {
+        const bool loss = text == QLatin1String(kMsgConnectionLost);
+        if (loss && m_bLossShown) return;  // the status line has the news
+        m_bLossShown = m_bLossShown || loss;
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION, detail);
+        if (loss) m_bLossShown = false;
     });
     connect(this, &CVfoControlDlg::linkStateChanged, &m_statusLine, &CStatusLine::SetLinkText);
     connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);
@@ -251,6 +255,11 @@ void CVfoControlDlg::OnComPort(int nID) {
 
 SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
     const SendStatus status = m_link.Send(frame);
+    if (status == SendStatus::Backlogged) {
+        AfxMessageBox(QString::fromLatin1(kMsgComBufferError), MB_OK | MB_ICONEXCLAMATION,
+                      QStringLiteral("The device takes no data: %1 bytes are waiting to be sent.")
+                          .arg(m_link.BytesWaiting()));
+    }
     if (status == SendStatus::NoPortSelected || status == SendStatus::PortClosed) {
         for (std::size_t n = 0; n < frame.size(); ++n)
             AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION,

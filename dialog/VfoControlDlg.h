@@ -94,9 +94,10 @@ public:
     bool HoldsTuningLimits() const { return m_strBand != QLatin1String("0"); }
     // Sends the DDS frequency to the VFO; refuses anything above 12 MHz.
     void SendFrequency();
-    // Hands one frame to the link in one write. Without a port (none chosen,
-    // its open failed, its device went away) the user hears "ComPort not
-    // selected!", and why, once for every byte the frame would have sent.
+    // Hands one frame to the link. Without a port (none chosen, its open
+    // failed, its device went away) the user hears "ComPort not selected!",
+    // and why, once for every byte the frame would have sent; a frame the
+    // line's backlog has no room for is "COM Buffer Error!".
     SendStatus Send(const VfoFrame& frame);
     // Tunes to a band and a DDS frequency for a caller that is not the user
     // (network rig control, with TuningFor): a running scan stops; on
@@ -174,6 +175,9 @@ private:
     std::uint32_t m_toldFrequency = VfoState{}.frequency;
     int m_toldBand = kNoBand;
     std::unique_ptr<QObject> m_pInputBlock;  // while a read waits: swallows the user's input
+    // The box of a lost connection is open: a later loss shows in the status
+    // line only, so an adapter that bounces leaves one box, not one a bounce.
+    bool m_bLossShown = false;
 };
 
 // "COM1".."COM4" for 1..4; nullptr for any other number.

@@ -24,7 +24,8 @@ public:
     virtual ~RigTarget() = default;
 
     // The frequency the transceiver is on: the DDS frequency combined with the
-    // band's correction, or the DDS frequency itself with no band.
+    // band's correction, as the read-out shows it, or the DDS frequency itself
+    // with no band.
     virtual std::uint32_t TransceiverFrequency() const = 0;
 
     // Tunes so that the transceiver is on hz, on another band if the

@@ -200,6 +200,9 @@ Reply DumpState(const Args&, RigTarget& target, RigState&) {
     // Power is unknown here (-1).
     for (int pass = 0; pass < 2; ++pass) {
         for (const FrequencyRange& range : ranges) {
+            // Only 0 Hz (band A's value 10 MHz, say) would read as the line
+            // that ends the list, and no client tunes there.
+            if (range.high == 0) continue;
             line(DecimalHertz(range.low) + ' ' + DecimalHertz(range.high) + ' ' + modes + " -1 -1 " +
                  HexMask(kVfoBit) + ' ' + HexMask(kAntennaBit));
         }

@@ -23,6 +23,9 @@ namespace {
 // prompt anyway, this only limits the damage of a missed wake-up.
 constexpr std::chrono::milliseconds kPollCap{100};
 constexpr std::size_t kReadChunk = 256;
+// A paced input takes bytes as a UART with this deep a receive FIFO would.
+constexpr int kInputFifo = 16;
+constexpr std::chrono::nanoseconds kByteTime = PacedArrival(0);
 
 std::uint32_t NextPseudoRandom(std::uint32_t& state) {  // xorshift32
     state ^= state << 13;
@@ -143,6 +146,16 @@ void PtyVfo::SetReplyMode(ReplyMode mode, std::size_t shortCount) {
 void PtyVfo::SetPaced(bool paced) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_paced = paced;
+}
+
+void PtyVfo::SetInputPaced(bool paced) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inputPaced = paced;
+        m_inputCredit = kInputFifo * kByteTime;
+        m_inputCreditAt = Clock::now();
+    }
+    Wake();
 }
 
 void PtyVfo::Chatter(std::size_t count) {
@@ -380,9 +393,20 @@ void PtyVfo::Serve() {
     for (;;) {
         bool wantWrite = false;
         std::chrono::nanoseconds wait = kPollCap;
+        std::size_t readable = kReadChunk;
+        bool inputPaced = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop) return;
+            inputPaced = m_inputPaced;
+            if (inputPaced) {
+                const Clock::time_point now = Clock::now();
+                m_inputCredit = std::min<std::chrono::nanoseconds>(m_inputCredit + (now - m_inputCreditAt),
+                                                                   kInputFifo * kByteTime);
+                m_inputCreditAt = now;
+                readable = std::min(readable, static_cast<std::size_t>(m_inputCredit / kByteTime));
+                if (readable == 0) wait = kByteTime - m_inputCredit;
+            }
             if (!m_outgoing.empty()) {
                 if (m_writeBlocked) {
                     wantWrite = true;
@@ -394,9 +418,9 @@ void PtyVfo::Serve() {
         }
 
         // A negative descriptor is skipped by ppoll: a broken master is not watched at all.
-        pollfd fds[2] = {
-            {m_wakeRead, POLLIN, 0},
-            {masterUsable ? m_master : -1, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0}};
+        pollfd fds[2] = {{m_wakeRead, POLLIN, 0},
+                         {masterUsable ? m_master : -1,
+                          static_cast<short>((readable > 0 ? POLLIN : 0) | (wantWrite ? POLLOUT : 0)), 0}};
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
         const timespec timeout{static_cast<time_t>(seconds.count()),
                                static_cast<long>((wait - seconds).count())};
@@ -411,8 +435,12 @@ void PtyVfo::Serve() {
         }
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             std::array<std::uint8_t, kReadChunk> buffer{};
-            const ssize_t got = ::read(m_master, buffer.data(), buffer.size());
+            const ssize_t got = ::read(m_master, buffer.data(), readable);
             if (got > 0) {
+                if (inputPaced) {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_inputCredit -= got * kByteTime;
+                }
                 HandleInput(buffer.data(), static_cast<std::size_t>(got));
             } else if (got < 0 && errno != EAGAIN && errno != EINTR) {
                 masterUsable = false;  // cannot happen while we hold a slave; do not spin if it does
@@ -432,6 +460,33 @@ void PtyVfo::Serve() {
         }
         m_changed.notify_all();
     }
+}
+
+std::size_t PacedPtyBacklog(std::chrono::milliseconds during) {
+    PtyVfo far;
+    far.SetInputPaced(true);
+    const int slave = ::open(far.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) return 0;
+    termios raw{};
+    if (::tcgetattr(slave, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+    }
+    const std::array<char, 64> chunk{};
+    std::size_t written = 0;
+    std::size_t most = 0;
+    for (const auto end = std::chrono::steady_clock::now() + during;
+         std::chrono::steady_clock::now() < end;) {
+        const ssize_t n = ::write(slave, chunk.data(), chunk.size());
+        if (n > 0) written += static_cast<std::size_t>(n);
+        most = std::max(most, written - far.ReceivedBytes().size());
+        if (n <= 0) {
+            pollfd out{slave, POLLOUT, 0};
+            ::poll(&out, 1, 5);
+        }
+    }
+    ::close(slave);
+    return most;
 }
 
 }  // namespace vfosim

@@ -71,6 +71,11 @@ public:
     // chatter): each byte leaves when a 57 600 baud 8N1 line would deliver it.
     void SetReplyMode(ReplyMode mode, std::size_t shortCount = 0);
     void SetPaced(bool paced);
+    // The other way: the simulator takes the program's bytes no faster than
+    // the line carries them (a pty drains as fast as it is read), so what
+    // the program sends faster waits in the pty's kernel buffer and then in
+    // the program, as behind a real 57 600 baud line.
+    void SetInputPaced(bool paced);
 
     // Sends count unsolicited bytes (a fixed pseudo-random pattern), as a
     // chattering VFO would. The VFO does not wait for the program: chatter
@@ -144,6 +149,10 @@ private:
     ReplyMode m_replyMode = ReplyMode::kNormal;
     std::size_t m_shortCount = 0;
     bool m_paced = false;
+    bool m_inputPaced = false;
+    // Line time the paced input may still use, up to a UART's few bytes.
+    std::chrono::nanoseconds m_inputCredit{};
+    Clock::time_point m_inputCreditAt{};
     std::deque<Outgoing> m_outgoing;
     Clock::time_point m_lastDue{};
     bool m_writeBlocked = false;  // the master refused bytes; wait until it takes more
@@ -158,5 +167,10 @@ private:
 
     std::thread m_thread;  // last: starts once everything above exists
 };
+
+// The most a pty holds from the program's side while a simulator with paced
+// input reads it and a writer keeps it full, over `during`: the kernel's part
+// of a slow line's backlog, which no program can take back once written.
+std::size_t PacedPtyBacklog(std::chrono::milliseconds during = std::chrono::milliseconds(500));
 
 }  // namespace vfosim

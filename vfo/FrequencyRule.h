@@ -21,17 +21,30 @@ std::uint32_t TunedFrequency(const VfoState& vfo);
 // correction - frequency on a subtract band.
 std::uint32_t ShownFrequency(std::uint32_t frequency, std::uint32_t correction, bool subtract);
 
-// What the transceiver is on: the tuned frequency, with the band's correction
-// when a band is selected.
+// The read-out's value: the tuned frequency, with the band's correction when
+// a band is selected. Its digits are what the read-out shows, but for bands
+// A and B (DropsTensOfMegahertz).
+std::uint32_t ReadoutValue(const VfoState& vfo);
+
+// Bands A and B (160 m and 80 m, band 0 and 1) show their value without its
+// tens-of-megahertz digit: the transceiver is below 10 MHz there, and in the
+// calculator's normal sense their value lies 10 MHz above it.
+bool DropsTensOfMegahertz(int band);
+
+// What the transceiver is on, as the read-out shows it: the read-out's value,
+// on bands A and B with its tens-of-megahertz digit made 0 (unless the value
+// is below 0 Hz, 2^31 and up, which is no frequency). From 100 MHz on the
+// read-out shows only the last eight digits of this, on every band.
 std::uint32_t ReadoutFrequency(const VfoState& vfo);
 
 // For a read-out tuned in steps, which stop at an end instead of being
-// refused: the DDS frequency that shows readout on band (0 .. 10, or kNoBand)
-// or, where the limits (while a band is selected) or 0 .. cap stand in the
-// way, the nearest they allow.
-// readout may lie below 0 Hz or past the read-out's range. An inverse of 2^31
+// refused: the DDS frequency whose read-out value (ReadoutValue, before bands
+// A and B drop a digit) on band (0 .. 10, or kNoBand) is value or, where the
+// limits (while a band is selected) or 0 .. cap stand in the way, the nearest
+// they allow.
+// value may lie below 0 Hz or past the read-out's range. An inverse of 2^31
 // or more counts as below 0 Hz: the VFO takes 24 bits, nothing near that.
-std::uint32_t NearestDdsFrequencyFor(const VfoState& vfo, int band, std::int64_t readout, std::uint32_t cap);
+std::uint32_t NearestDdsFrequencyFor(const VfoState& vfo, int band, std::int64_t value, std::uint32_t cap);
 
 // What a caller outside the window may tune: no DDS frequency above cap
 // (below 2^31: the VFO takes 24 bits), and within the tuning limits wherever
@@ -52,15 +65,24 @@ struct ReadoutRange {
     }
 };
 
-// A band reaches a read-out frequency when the rule's inverse gives a DDS
-// frequency within the bounds for it, and the read-out is no negative number
-// (2^31 and up, as the read-out shows them): the DDS frequency, or none.
+// A band reaches a read-out frequency (ReadoutFrequency, what a client speaks)
+// when the rule's inverse gives a DDS frequency within the bounds for it, and
+// the read-out is no negative number (2^31 and up, as the read-out shows
+// them): the DDS frequency, or none.
+// On bands A and B a frequency whose tens-of-megahertz digit is not 0 is never
+// shown; one whose digit is 0 is shown by each of the ten values that have any
+// digit there. Of those the bounds allow, the DDS frequency nearest the tuned
+// one is taken (the lower on a tie): asking for what is shown leaves the VFO
+// where it is, and the calculator puts every band's working stretch round the
+// same DDS frequency, so 10 MHz away lies a value the transceiver is not on.
 std::optional<std::uint32_t> ReachingDdsFrequency(const VfoState& vfo, int band, std::uint32_t readout,
                                                   const TuningBounds& bounds);
 
-// Every read-out frequency band reaches, as ReachingDdsFrequency has it; none
+// Every read-out frequency band reaches, as ReachingDdsFrequency has it, from
+// the lowest up: one range, or on bands A and B the pieces their values show
+// as (each ten megahertz of values as one with its tens made 0, merged); none
 // when it reaches none (limits crossed, or only negative read-outs).
-std::optional<ReadoutRange> ReachedReadouts(const VfoState& vfo, int band, const TuningBounds& bounds);
+std::vector<ReadoutRange> ReachedReadouts(const VfoState& vfo, int band, const TuningBounds& bounds);
 
 // Where the VFO goes for a read-out frequency asked for from outside.
 struct BandTuning {

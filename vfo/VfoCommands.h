@@ -97,6 +97,11 @@ constexpr VfoFrame SetFrequencyFrame(std::uint32_t frequency) {
     return {kCmdSetFrequency, ByteOf(frequency, 2), ByteOf(frequency, 1), ByteOf(frequency, 0)};
 }
 
+// A whole set-frequency frame: one that a newer one makes moot.
+constexpr bool IsSetFrequencyFrame(const VfoFrame& frame) {
+    return frame.size() == SetFrequencyFrame(0).size() && *frame.begin() == kCmdSetFrequency;
+}
+
 // band: 0 (A) .. 10 (K), or kNoBand. The VFO has no byte of its own for band
 // "0": entering it sends the byte of band K.
 constexpr VfoFrame BandSelectFrame(int band) {

@@ -1,10 +1,10 @@
 #include "vfo/VfoLink.h"
 
 #include "framework/UserSettings.h"
+#include "vfo/HangUp.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QSettings>
@@ -16,9 +16,9 @@ constexpr qint32 kBaudRate = 57600;
 
 // Qt keeps received bytes in a buffer of its own, in front of the driver's. Cap
 // it at the input queue the VFO link asks for, so a chattering device never
-// grows memory without bound. Qt's write queue has no such cap and cannot be
-// refused, so the 1024-byte output queue has no counterpart: queued bytes are
-// never dropped.
+// grows memory without bound. Frames to send wait in the link's own queue,
+// where a flood of frequencies takes the room of one (see WriteQueue), up
+// to kMaxWaitingBytes; no frame taken is ever dropped.
 constexpr qint64 kInputQueueBytes = 65536;
 
 const QString kSettingsGroup = QStringLiteral("Ports");
@@ -44,9 +44,18 @@ QString LossReason(QSerialPort::SerialPortError error) {
     }
 }
 
-bool IsFatal(QSerialPort::SerialPortError error) {
-    return error == QSerialPort::ReadError || error == QSerialPort::WriteError ||
-           error == QSerialPort::ResourceError;
+// A resource error is also what a write refused for a full output queue
+// (EAGAIN) gives: only a line that hung up is lost.
+bool IsLoss(QSerialPort::SerialPortError error, const QSerialPort& port) {
+    switch (error) {
+        case QSerialPort::ReadError:
+        case QSerialPort::WriteError:
+            return true;
+        case QSerialPort::ResourceError:
+            return IsHungUp(port);
+        default:
+            return false;
+    }
 }
 
 // True when the device exists but this user may not open it, as opposed to
@@ -113,6 +122,9 @@ VfoLink::VfoLink(QObject* parent) : QObject(parent) {
     }
     connect(&m_totalTimer, &QTimer::timeout, this, &VfoLink::FinishRead);
     connect(&m_quietTimer, &QTimer::timeout, this, &VfoLink::FinishRead);
+    connect(&m_watch, &DeviceWatch::appeared, this, &VfoLink::OnDeviceAppeared);
+    // Nothing can tell of the device's return any more: the state says to choose the port.
+    connect(&m_watch, &DeviceWatch::gaveUp, this, [this] { SetState(m_state, m_stateReason); });
 }
 
 VfoLink::~VfoLink() = default;
@@ -124,7 +136,6 @@ void VfoLink::Report(const char* text, const QString& detail) {
 void VfoLink::DeliverPendingLoss() {
     if (!m_lossPending) return;
     m_lossPending = false;
-    WatchForDevice();
     SetState(LinkState::Gone);
     Report(kMsgConnectionLost, m_lossDetail);
 }
@@ -172,47 +183,18 @@ bool VfoLink::IsAwaitable() const {
 }
 
 void VfoLink::WatchForDevice() {
-    if (!IsAwaitable()) return;
-    m_watcher = new QFileSystemWatcher(this);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &VfoLink::OnDeviceFolderChanged);
-    WatchNearestFolder();
+    if (IsAwaitable()) m_watch.Start(m_device);
 }
 
-void VfoLink::WatchNearestFolder() {
-    // Each pass goes down a folder that appeared while the watch moved; the
-    // path's depth bounds them.
-    for (int pass = 0; pass <= m_device.count(QLatin1Char('/')); ++pass) {
-        QString folder = QFileInfo(m_device).absolutePath();
-        while (!QFileInfo(folder).isDir())
-            folder = QFileInfo(folder).path();  // "/" is a folder, so this ends
-        const QStringList watched = m_watcher->directories();
-        if (watched == QStringList{folder}) return;
-        if (!watched.isEmpty()) m_watcher->removePaths(watched);
-        if (!m_watcher->addPath(folder)) {
-            // Nothing can tell us of the device's return: the user chooses the port again.
-            StopWatching();
-            return;
-        }
+void VfoLink::OnDeviceAppeared() {
+    // The watch runs only while the port is closed. Back before its loss was
+    // told: that comes first (it may open a box, and with it an event loop in
+    // which anything can happen to the link), and a read the loss cut short ends.
+    if (m_lossPending) {
+        m_reading ? FinishRead() : DeliverPendingLoss();
+        if (!IsWatching()) return;
     }
-}
-
-void VfoLink::StopWatching() {
-    if (!m_watcher) return;
-    // This may run inside the watcher's own signal: it watches nothing from
-    // now on, and goes from the event loop.
-    m_watcher->disconnect(this);
-    if (const QStringList watched = m_watcher->directories(); !watched.isEmpty())
-        m_watcher->removePaths(watched);
-    m_watcher->deleteLater();
-    m_watcher = nullptr;
-}
-
-void VfoLink::OnDeviceFolderChanged() {
-    WatchNearestFolder();
-    // Only a change wakes the link, so a device that is there but fails at
-    // once is tried again only when something changes, never in a loop.
-    if (!IsWatching() || !QFileInfo::exists(m_device)) return;
-
+    if (IsHeld() || m_reading) return;
     const DeviceIdentity found = m_identityLookup(m_device);
     if (!MayReopen(m_identity, found, m_stableName)) {
         SetState(LinkState::OtherDevice, found.IsKnown()
@@ -220,37 +202,46 @@ void VfoLink::OnDeviceFolderChanged() {
                                              : QStringLiteral("a device the system tells nothing about"));
         return;
     }
-    // Set up as at any open; a device that cannot be set up is not used.
+    // Set up as at any open; a device that cannot be set up is not used. The
+    // watch goes on: a later change tries again.
     if (OpenDevice(m_device) != Opening::Ready) {
         const QString why = m_port->isOpen() ? QStringLiteral("its line cannot be set up.") : m_openError;
         m_port->close();
         SetState(LinkState::Gone, why);
         return;
     }
-    StopWatching();
+    m_watch.Stop();
     m_noPortDetail.clear();
     SetState(LinkState::Reopened);
 }
 
 void VfoLink::OnPortError(int code) {
     const auto error = static_cast<QSerialPort::SerialPortError>(code);
-    if (m_lost || !m_port->isOpen() || !IsFatal(error)) return;
-    if (m_pushingWrite && error == QSerialPort::ResourceError) return;
+    if (m_lost || !m_port->isOpen() || !IsLoss(error, *m_port)) return;
 
     // Once the far end is gone, Qt signals the same error on every turn of the
-    // event loop for as long as the port stays open: close it now.
+    // event loop for as long as the port stays open: close it now. What was
+    // still to be sent goes with the device.
     m_lost = true;
     const QString reason = LossReason(error);
     const QString& remedy = IsAwaitable() ? kRemedyAwaited : kRemedyLost;
     m_lossDetail = QStringLiteral("%1: %2. %3").arg(m_device, reason, remedy);
     m_noPortDetail = QStringLiteral("%1: the connection was lost (%2). %3").arg(m_device, reason, remedy);
     m_port->close();
-    // The watch starts, and the state is told, with the report.
+    m_queue.Clear();
+    // The watch starts now, so that no return goes unseen; the state is told
+    // with the report.
     m_state = LinkState::Gone;
     m_lossPending = true;
+    WatchForDevice();
     // A read under way ends with the loss, and that one message says it all.
+    // Whoever comes first (an open, a read) may have told the loss already.
     QMetaObject::invokeMethod(
-        this, [this] { m_reading ? FinishRead() : DeliverPendingLoss(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (m_lossPending) m_reading ? FinishRead() : DeliverPendingLoss();
+        },
+        Qt::QueuedConnection);
 }
 
 bool VfoLink::Open(const QString& name) {
@@ -261,7 +252,7 @@ bool VfoLink::Open(const QString& name) {
     // Choosing the lost device's port while it is still away (as "Read from
     // VFO" does, opening anew) goes on waiting for it.
     const bool awaited = IsWatching() && device == m_device;
-    StopWatching();
+    m_watch.Stop();
     const Opening opening = OpenDevice(device);
     if (opening == Opening::Failed) {
         m_noPortDetail = QStringLiteral("%1 could not be opened. %2")
@@ -291,6 +282,7 @@ VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
     // Closing first: re-opening the port that is open closes it and opens it again.
     m_port.reset();
     m_lost = false;
+    m_queue.Clear();
 
     m_device = device;
     m_port = std::make_unique<QSerialPort>();
@@ -298,6 +290,7 @@ VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
     port->setPortName(m_device);
     port->setReadBufferSize(kInputQueueBytes);
     connect(port, &QSerialPort::readyRead, this, &VfoLink::OnReadyRead);
+    connect(port, &QSerialPort::bytesWritten, this, &VfoLink::Pump);
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
     if (!port->open(QIODevice::ReadWrite)) {
@@ -306,14 +299,21 @@ VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
     }
     const bool configured = ConfigureLine(*port);
     m_modemLinesSet = configured && SetModemLines(*port);
-    // What the set-up ran into is judged here, never taken for a lost device.
-    connect(port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
-    if (!configured) return Opening::Unconfigured;
-
     // Drop what came in before the line was set up (and any noise from the
     // DTR change): it belongs to no reply.
-    port->clear(QSerialPort::Input);
+    if (configured) port->clear(QSerialPort::Input);
+    // What the set-up ran into is judged here, never taken for a lost device:
+    // only from now on is an error one.
+    connect(port, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError error) { OnPortError(error); });
+    if (IsHungUp(*port)) {
+        // Gone again before it was set up (an adapter that bounces).
+        port->close();
+        m_openError = QStringLiteral("%1: the device went away while it was being opened. %2")
+                          .arg(m_device, kRemedyMissing);
+        return Opening::Failed;
+    }
+    if (!configured) return Opening::Unconfigured;
     port->clearError();
     m_opened = true;
     return Opening::Ready;
@@ -330,25 +330,38 @@ SendStatus VfoLink::Send(const VfoFrame& frame) {
     // short; once it has been told, every frame says why it cannot go out.
     if (!IsHeld()) return m_lossPending ? SendStatus::Lost : SendStatus::PortClosed;
 
-    const auto length = static_cast<qint64>(frame.size());
-    if (m_port->write(frame.data(), length) != length) return SendStatus::WriteFailed;
-
-    // Hand the frame to the driver now instead of on the next turn of the
-    // event loop; flush() writes what the driver takes and never blocks. Bytes
-    // that are already waiting (the driver queue is full) go out through Qt's
-    // write notifier, in order, so this frame waits behind them.
-    if (m_port->bytesToWrite() == length) {
-        m_pushingWrite = true;
-        m_port->flush();
-        m_pushingWrite = false;
-    }
+    if (!m_queue.Replaces(frame) && BytesWaiting() + static_cast<qint64>(frame.size()) > kMaxWaitingBytes)
+        return SendStatus::Backlogged;
+    m_queue.Push(frame);
+    Pump();
     // The device went away under this very frame: the loss message tells it.
     return m_port->isOpen() ? SendStatus::Sent : SendStatus::Lost;
+}
+
+void VfoLink::Pump() {
+    // The port takes the waiting frames only once it has handed all before
+    // them to the driver; until then they wait here, where a newer frequency
+    // can still take the place of one. Writing from inside the port's
+    // bytesWritten signal starts that signal again: the guard keeps it one deep.
+    if (m_pumping || !IsHeld() || m_queue.IsEmpty() || m_port->bytesToWrite() > 0) return;
+    m_pumping = true;
+    // An open port takes every byte into its buffer.
+    m_port->write(m_queue.Bytes());
+    m_queue.Clear();
+    // Hand the frames to the driver now instead of on the next turn of the
+    // event loop; flush() writes what the driver takes and never blocks.
+    m_port->flush();
+    m_pumping = false;
+}
+
+qint64 VfoLink::BytesWaiting() const {
+    return m_queue.Size() + (m_port && m_port->isOpen() ? m_port->bytesToWrite() : 0);
 }
 
 bool VfoLink::StartRead() {
     if (m_reading) return false;
     DeliverPendingLoss();
+    if (m_reading) return false;  // one began while the loss was being told
     if (!m_opened) {
         Report(kMsgPortNotSelected);
         emit readFinished({ReadStatus::NoPortSelected, 0, m_block});
@@ -389,7 +402,11 @@ void VfoLink::TakeReply() {
     const int before = m_received;
     ReadAvailable();
     if (m_received == kRecordLength) {
-        FinishRead();
+        // Ended from the event loop, never from inside the port's own signal:
+        // whoever hears of the read may open a box, and with it an event loop
+        // in which the port could be closed and replaced.
+        m_quietTimer.stop();
+        m_totalTimer.start(0);
     } else if (m_received > before) {
         m_quietTimer.start(kReadIntervalTimeoutMs);
     }
@@ -412,7 +429,7 @@ void VfoLink::FinishRead() {
         result.status = ReadStatus::Short;
         QString detail =
             QStringLiteral("%1: %2 of %3 bytes arrived.").arg(m_device).arg(m_received).arg(kRecordLength);
-        if (const qint64 unsent = m_port->isOpen() ? m_port->bytesToWrite() : 0; unsent > 0) {
+        if (const qint64 unsent = BytesWaiting(); unsent > 0) {
             detail += QStringLiteral(
                           " The device takes no data: %1 bytes, the memory-read command last, "
                           "are still waiting to be sent.")

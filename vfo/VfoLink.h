@@ -5,8 +5,12 @@
 // says that DTR/RTS could not be set. A VfoLink owns its port; everything it
 // does runs on the thread it lives on, driven by that thread's event loop.
 //
-// Frames go out in one write each, in call order, and Send() says whether
-// the frame was queued or why not. The one reply the VFO ever sends, the
+// Frames go out whole, in call order, and Send() says whether the frame was
+// queued or why not. While the line cannot take more (the device's output
+// queue is full), frames wait in the link, and a set-frequency frame that
+// waits last is replaced by a newer one (see WriteQueue): the newest frequency
+// is the next to leave, and a flood of them costs no memory. A full queue is
+// backpressure, never a lost device. The one reply the VFO ever sends, the
 // 64-byte memory image, is read asynchronously: StartRead() returns at once,
 // and readFinished() follows when 64 bytes are in, 500 ms after a byte
 // without the next, or 2000 ms after the read began. While a read runs no
@@ -22,10 +26,8 @@
 // window to show quietly.
 //
 // A USB adapter comes and goes. When the device of an open port goes away,
-// the link reports it once and then waits for a device at the same path,
-// woken by the file system's change notification on the nearest folder of
-// that path that exists (/dev/serial/by-id itself goes with the last USB
-// serial device). When one appears it is opened and set up by itself, unless
+// the link reports it once and then waits for a device at the same path
+// (see DeviceWatch). When one appears it is opened and set up by itself, unless
 // it is another device than the one lost: the path must match, and so must
 // the identity (vendor, product, serial number) where the lost one had one;
 // without one, only a path that is a stable link counts (see MayReopen), and
@@ -33,8 +35,10 @@
 // is there watches nothing.
 
 #include "vfo/DeviceIdentity.h"
+#include "vfo/DeviceWatch.h"
 #include "vfo/VfoCommands.h"
 #include "vfo/VfoLayouts.h"
+#include "vfo/WriteQueue.h"
 
 #include <QObject>
 #include <QString>
@@ -43,12 +47,11 @@
 #include <functional>
 #include <memory>
 
-class QFileSystemWatcher;
 class QSerialPort;
 
 // What the link reports. The dialog and the tests use these very texts.
 inline constexpr char kMsgComOpenError[] = "COM Open Error!";
-inline constexpr char kMsgComBufferError[] = "COM Buffer Error!";  // no step of our open can refuse
+inline constexpr char kMsgComBufferError[] = "COM Buffer Error!";  // a frame the backlog has no room for
 inline constexpr char kMsgPortNotSelected[] = "ComPort not selected!";
 inline constexpr char kMsgNoDataReceived[] = "ERROR, no data received!";
 inline constexpr char kMsgConnectionLost[] = "Connection to the VFO lost!";
@@ -58,16 +61,23 @@ inline constexpr char kMsgConnectionLost[] = "Connection to the VFO lost!";
 constexpr int kReadIntervalTimeoutMs = 500;
 constexpr int kReadTotalTimeoutMs = 2000;
 
+// The most bytes that may wait for a line that does not keep up (some 11 s of
+// it at 5760 bytes a second). A frame that would go past it is refused, so
+// that no flood the line cannot carry grows memory, while every frame taken
+// still goes out whole and in order; a frequency that takes the place of a
+// waiting one always fits.
+constexpr qint64 kMaxWaitingBytes = 65536;
+
 // What became of a frame handed to the link.
 // NoPortSelected and PortClosed are the user's to hear about, with
 // NoPortDetail(); a frame that Lost covers needs no word of its own.
 enum class SendStatus {
-    Sent,            // queued whole; frames leave in call order
+    Sent,            // queued whole (or in place of a waiting frequency); frames leave in call order
     NoPortSelected,  // no port has opened in this link's life
     PortClosed,      // a port had opened, but the last open failed or its device went away
     Lost,            // the device went away under this frame, or before its loss was reported
-    WriteFailed,     // the port refused the bytes
     Busy,            // a memory read is waiting for its reply
+    Backlogged,      // kMaxWaitingBytes wait already: the line is far behind, nothing was queued
 };
 
 // How a memory read ended.
@@ -112,8 +122,10 @@ public:
     // remedy. Refused (false, nothing closed) while a read waits.
     bool Open(const QString& name);
 
-    // Queues the frame in one write and returns at once.
+    // Queues the frame and returns at once.
     SendStatus Send(const VfoFrame& frame);
+    // Bytes handed to the link that have not reached the device's driver yet.
+    qint64 BytesWaiting() const;
 
     // Reads the 64-byte reply to a memory-read frame sent before. Exactly one
     // readFinished() follows: at once when the read cannot start, else from
@@ -138,7 +150,7 @@ public:
     // where the user can do something, what.
     QString StateText() const;
     // Waiting for a lost device: a folder is watched. Never while a port is held.
-    bool IsWatching() const { return m_watcher != nullptr; }
+    bool IsWatching() const { return m_watch.IsWatching(); }
 
     // Where the identity of the device at a path comes from: IdentityOf by
     // default; tests give devices of their own making one.
@@ -160,10 +172,9 @@ private:
     QString ModemLinesNote() const;
     bool IsAwaitable() const;
     void WatchForDevice();
-    void WatchNearestFolder();
-    void StopWatching();
-    void OnDeviceFolderChanged();
+    void OnDeviceAppeared();
     void OnPortError(int error);
+    void Pump();
     void OnReadyRead();
     void ReadAvailable();
     void TakeReply();
@@ -185,7 +196,7 @@ private:
     DeviceIdentity m_identity;
     bool m_stableName = false;  // its path was a link, as /dev/serial/by-id has them
     IdentityLookup m_identityLookup = [](const QString& device) { return IdentityOf(device); };
-    QFileSystemWatcher* m_watcher = nullptr;  // a child, only while waiting for a lost device
+    DeviceWatch m_watch{this};  // watches only while waiting for a lost device
 
     // m_port was closed because its device went away. Its loss is reported
     // once, from the event loop (never from inside QSerialPort's own signal),
@@ -194,10 +205,11 @@ private:
     bool m_lossPending = false;
     QString m_lossDetail;
 
-    // Set while Send pushes a frame to the driver without blocking: a full
-    // driver queue then shows up as a ResourceError, which is no loss (the
-    // bytes stay queued and Qt's write notifier sends them later, in order).
-    bool m_pushingWrite = false;
+    // Frames go to the port only while it holds nothing unsent, so that a
+    // frame can still be replaced while the line is busy; the port's own
+    // buffer then holds at most what the driver refused of one handing-on.
+    WriteQueue m_queue;
+    bool m_pumping = false;
 
     bool m_reading = false;
     int m_received = 0;

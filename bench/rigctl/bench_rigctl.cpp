@@ -10,6 +10,11 @@
 //                    wiring: the real dialog (offscreen) on a simulated VFO
 //   get during read  the worst `f` round trip while "Read from VFO" waits on
 //                    a VFO that stays silent
+//   flood            `F` as fast as the answers come for 2 s, through the
+//                    dialog, to a VFO that takes its bytes at the line's 5760
+//                    bytes a second: the last `F` to its frame at the VFO,
+//                    against the line time of what the pty's kernel buffer
+//                    holds (no program can take back what it gave the kernel)
 //
 // Our server runs on the main thread's event loop in front of a target that
 // writes each frame to the pty through QSerialPort, as the VFO link does; one
@@ -26,6 +31,7 @@
 #include "vfo/VfoCommands.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QSerialPort>
 #include <QTcpServer>
@@ -47,6 +53,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -333,6 +340,79 @@ DialogFigures ThroughTheDialog(QApplication& app, std::optional<quint16> rigctld
     return figures;
 }
 
+struct FloodFigures {
+    std::optional<double> lastFrameMs;  // the flood's last F to its frame at the VFO
+    double backlogMs = 0;               // line time of what the pty's kernel buffer holds
+    int sets = 0;
+};
+
+constexpr std::chrono::seconds kFloodTime{2};
+constexpr std::uint32_t kFloodFromHz = 7000000;
+
+// A client that sets a new frequency as soon as the last one is answered,
+// for kFloodTime, through the program's own wiring; the VFO takes its bytes
+// at the pace of the line.
+FloodFigures FloodThroughTheDialog(QApplication& app) {
+    FloodFigures figures;
+    constexpr double kLineBytesPerSecond = double(vfosim::kBaudRate) / vfosim::kBitsPerByte;
+    figures.backlogMs = double(vfosim::PacedPtyBacklog()) * 1000 / kLineBytesPerSecond;
+
+    vfosim::PtyVfo vfo;
+    vfo.SetInputPaced(true);
+    std::mutex mutex;
+    std::vector<std::pair<std::uint32_t, Clock::time_point>> arrivals;  // each frequency frame
+    vfo.SetFrameListener([&](const vfosim::Frame& frame, vfosim::FrameEffect, const std::string&) {
+        if (frame.stray || frame.lead != vfosim::kLeadSetFrequency) return;
+        const std::uint32_t hz =
+            (std::uint32_t{frame.data[0]} << 16) | (std::uint32_t{frame.data[1]} << 8) | frame.data[2];
+        const std::lock_guard<std::mutex> lock(mutex);
+        arrivals.emplace_back(hz, Clock::now());
+    });
+    SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
+    CVfoControlDlg dlg;
+    dlg.m_nComPort = 1;
+    dlg.Create();
+    RigctlConfig config;
+    config.port = 0;
+    RigControl rig(dlg, config);
+    if (!rig.SetEnabled(true) || !dlg.m_link.IsHeld()) return figures;
+    const quint16 port = rig.Status().port;
+
+    Clock::time_point lastSet;
+    bool ok = false;
+    std::thread client([&] {
+        const int fd = Connect(port);
+        ok = fd >= 0;
+        const auto end = Clock::now() + kFloodTime;
+        for (std::uint32_t i = 0; ok && Clock::now() < end; ++i) {
+            lastSet = Clock::now();
+            std::string answer;
+            ok = WriteAll(fd, "F " + std::to_string(kFloodFromHz + i) + "\n");
+            while (ok && (answer.empty() || answer.back() != '\n'))
+                ok = ReadSome(fd, answer);
+            ok = ok && answer == "RPRT 0\n";
+            ++figures.sets;
+        }
+        if (fd >= 0) ::close(fd);
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
+    client.join();
+    if (!ok) return figures;
+
+    // The DDS frequency of the last F: its frame is the one waited for.
+    const std::uint32_t last = dlg.m_vfo.frequency;
+    const auto deadline = Clock::now() + std::chrono::minutes(2);
+    while (!figures.lastFrameMs && Clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!arrivals.empty() && arrivals.back().first == last)
+            figures.lastFrameMs = Micros(arrivals.back().second - lastSet) / 1000;
+    }
+    vfo.SetFrameListener({});
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -418,7 +498,8 @@ int main(int argc, char** argv) {
     const std::optional<double> theirsGet = median(theirsGets), oursGet = median(oursGets),
                                 toReply = median(oursSets), toWire = median(oursToWire),
                                 ptyWrite = median(ptyWrites);
-    if (failed || !dialog.setUs || !dialog.worstGetDuringMs)
+    const FloodFigures flood = FloodThroughTheDialog(app);
+    if (failed || !dialog.setUs || !dialog.worstGetDuringMs || !flood.lastFrameMs)
         std::fprintf(stderr, "bench_rigctl: a measurement of ours failed\n");
     std::printf("%zu rounds of %d round trips each after %d to warm up, medians in microseconds\n",
                 oursGets.size(), kRoundTrips, kWarmUp);
@@ -441,7 +522,16 @@ int main(int argc, char** argv) {
     ratio("rigctl_dialog_set_roundtrip_ratio", dialog.setRatio);
     std::printf("%d f round trips while a memory read waited on a silent VFO\n", dialog.getsDuringRead);
     Print("rigctl_get_during_read_ms", dialog.worstGetDuringMs, 2);
+    std::printf("%d F set in %lld s, each after the last was answered, on a line of 5760 bytes/s\n",
+                flood.sets, static_cast<long long>(kFloodTime.count()));
+    Print("rigctl_flood_backlog_ms", flood.backlogMs);
+    Print("rigctl_flood_last_frame_ms", flood.lastFrameMs);
+    // The target: the line time of the kernel's backlog, and 5 % for the
+    // frames the program itself may still hold and the reader's pace.
+    Print("rigctl_flood_last_frame_bound_ms", flood.backlogMs * 1.05);
+    if (flood.lastFrameMs && flood.backlogMs > 0)
+        Print("rigctl_flood_last_frame_ratio", *flood.lastFrameMs / flood.backlogMs, 2);
     ::close(slave);
     ::close(master);
-    return !failed && dialog.setUs && dialog.worstGetDuringMs ? 0 : 1;
+    return !failed && dialog.setUs && dialog.worstGetDuringMs && flood.lastFrameMs ? 0 : 1;
 }

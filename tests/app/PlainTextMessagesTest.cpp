@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -253,6 +255,49 @@ TEST(PlainTextFileDialog, AsksAboutAMarkedUpNameInPlainText) {
             << box.text.toStdString();
         EXPECT_FALSE(watch.Opened()) << "the image was loaded";
     }
+}
+
+// The same paths, and the device's own strings and the network's errors,
+// reach the labels and tooltips of the window: the status line's two texts
+// and the port radios' tooltips. Each label is plain text, and each tooltip,
+// shown for real as a hovering user would see it, shows the markup as it
+// stands and loads nothing.
+using PlainTextLabels = DialogTest;
+
+TEST_F(PlainTextLabels, ShowMarkupAsItStandsAndTheirTooltipsLoadNothing) {
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.png"));
+    QFile imageFile(image);
+    ASSERT_TRUE(imageFile.open(QIODevice::WriteOnly));
+    imageFile.close();
+    const QString markup =
+        QStringLiteral("<img src=\"%1\"><table><tr><td><b>bold</b></td></tr></table>").arg(image);
+    const QString marked = dir.filePath(markup);
+    const OpenWatch watch(image);
+
+    SetPortDevice(QStringLiteral("COM1"), marked);
+    OpenDialog();  // COM1's open fails, naming the device
+    dlg->m_statusLine.SetRigControlText(QStringLiteral("cannot listen on 127.0.0.1:4532: ") + markup);
+
+    std::vector<QWidget*> shown;
+    for (QLabel* label : dlg->m_statusLine.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        EXPECT_TRUE(label->text().contains(markup)) << label->text().toStdString();
+        shown.push_back(label);
+    }
+    EXPECT_EQ(shown.size(), 2u) << "the link's state and rig control's";
+    shown.push_back(Button(IDC_COM1));
+    for (QWidget* widget : shown) {
+        SCOPED_TRACE(widget->toolTip().toStdString());
+        QToolTip::showText(widget->mapToGlobal(QPoint(1, 1)), widget->toolTip(), widget);
+        ASSERT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
+        QTextDocument rendered;
+        rendered.setHtml(QToolTip::text());
+        EXPECT_TRUE(rendered.toPlainText().contains(markup)) << rendered.toPlainText().toStdString();
+        QToolTip::hideText();
+    }
+    EXPECT_FALSE(watch.Opened()) << "the image was loaded";
 }
 
 }  // namespace

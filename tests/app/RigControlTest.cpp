@@ -5,6 +5,7 @@
 #include "app/RigControl.h"
 #include "app/VfoControlApp.h"
 #include "dialog/FrequencyReadout.h"
+#include "dialog/ReadoutDigits.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 #include "tests/remote/HamlibPeers.h"
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr std::uint32_t kCorrection = 7'000'000;  // the transceiver is on DDS + 7 MHz
+constexpr int kBandE = 4;                         // 20 m
 
 // A serial port as a CAT program has it: the other end of a pty whose slave
 // side a program like rigctlcom opens by its path.
@@ -80,12 +82,12 @@ protected:
         port = rig->Status().port;
     }
 
-    // Band A with the correction (none: band "0"), selected as UP does but
+    // Band E with the correction (none: band "0"), selected as UP does but
     // without a frame, and the DDS frequency; the window shows it.
     void OnBand(std::optional<std::uint32_t> correction, bool subtract, std::uint32_t dds) {
-        dlg->m_vfo.correction[0] = correction.value_or(0);
-        dlg->m_vfo.subtract[0] = subtract ? 1 : 0;
-        dlg->m_strBand = correction ? QStringLiteral("A") : QStringLiteral("0");
+        dlg->m_vfo.correction[kBandE] = correction.value_or(0);
+        dlg->m_vfo.subtract[kBandE] = subtract ? 1 : 0;
+        dlg->m_strBand = correction ? QStringLiteral("E") : QStringLiteral("0");
         dlg->m_vfo.frequency = dds;
         dlg->UpdateData(FALSE);
         dlg->ShowFrequency();
@@ -98,6 +100,33 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return vfo.Frequency() == dds; }))
             << "the VFO is on " << *vfo.Frequency();
         EXPECT_TRUE(NothingMoreSent());
+    }
+
+    // One wheel notch up on a digit of the read-out (kReadoutDigits order),
+    // as the user turns it.
+    void WheelNotchOn(std::size_t digit) {
+        CFrequencyReadout& readout = *dlg->findChild<CFrequencyReadout*>();
+        const QPoint at = readout.Digits().cells.at(digit).center();
+        QWheelEvent notch(at, readout.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&readout, &notch);
+    }
+
+    // The receive ranges of the state dump, "low high" joined by commas: they
+    // follow protocol version, model and region, up to the line of zeros
+    // that ends them.
+    std::string DumpedRanges() const {
+        RigctlClient client;
+        if (!client.Connect(port)) return "no connection";
+        const QList<QByteArray> lines = client.Ask("\\dump_state\n", "0x0\n").split('\n');
+        QStringList ranges;
+        for (int i = 3; i < lines.size() && !lines[i].startsWith("0 0 "); ++i) {
+            const QList<QByteArray> fields = lines[i].split(' ');
+            ranges << QString("%1 %2")
+                          .arg(fields.value(0).toDouble(), 0, 'f', 0)
+                          .arg(fields.value(1).toDouble(), 0, 'f', 0);
+        }
+        return ranges.join(',').toStdString();
     }
 
     std::unique_ptr<RigControl> rig;
@@ -114,7 +143,7 @@ TEST_F(RigControlTest, RigctlDrivesTheRunningDialog) {
     EXPECT_TRUE(run.out.startsWith("14074000\nPKTUSB\n3000\nVFOA\n0\nVFOA\n")) << run.out.toStdString();
     ExpectOneFrameFor(7'074'000);
     EXPECT_EQ(ControlText(IDC_FREQUENCY), "7074000");
-    EXPECT_EQ(dlg->ReadoutText().simplified(), "04.074.000 Hz");  // band A drops the tens of MHz
+    EXPECT_EQ(dlg->ReadoutText().simplified(), "14.074.000 Hz");
 
     // Tuned in the window: what the next client reads.
     dlg->m_FixedFrequ1 = 7'020'000;
@@ -125,12 +154,8 @@ TEST_F(RigControlTest, RigctlDrivesTheRunningDialog) {
     ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_EQ(next.out, "14020000\nPKTUSB\n0\n");
 
-    // A wheel notch on the read-out's last digit, as the user turns it.
-    CFrequencyReadout& readout = *dlg->findChild<CFrequencyReadout*>();
-    const QPoint digit = readout.Digits().cells.back().center();
-    QWheelEvent notch(digit, readout.mapToGlobal(digit), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&readout, &notch);
+    // A wheel notch on the read-out's last digit.
+    WheelNotchOn(kReadoutDigits.size() - 1);
     TakeBytes(4);
     ASSERT_NE(dlg->m_vfo.frequency, 7'020'000u);
     const ProcessRun wheeled = Rigctl(port, {"f"});
@@ -197,13 +222,15 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
         const char* what;
         int comPort;
         bool readWaiting;  // a memory read waits on a silent VFO
+        bool backlogged;   // the line is so far behind that a band change may find no room
         const char* request;
         const char* answer;
     };
     const Case cases[] = {
-        {"out of reach", 1, false, "F 12000001\n", "RPRT -1\n"},
-        {"no port", 0, false, "F 7100000\n", "RPRT -6\n"},
-        {"a memory read waits", 1, true, "F 7100000\n", "RPRT -6\n"},
+        {"out of reach", 1, false, false, "F 12000001\n", "RPRT -1\n"},
+        {"no port", 0, false, false, "F 7100000\n", "RPRT -6\n"},
+        {"a memory read waits", 1, true, false, "F 7100000\n", "RPRT -6\n"},
+        {"the line far behind", 1, false, true, "F 7100000\n", "RPRT -6\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,6 +239,13 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
             vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
             dlg->SendNotify(IDC_READ_VFO, Notify::Clicked);
             TakeBytes(1);  // the memory-read frame
+        }
+        if (c.backlogged) {
+            // A VFO at the line's pace, and band frames as a client that
+            // floods band changes leaves them.
+            vfo.SetInputPaced(true);
+            while (dlg->m_link.BytesWaiting() <= kMaxWaitingBytes - 6)
+                ASSERT_EQ(dlg->m_link.Send(BandSelectFrame(0)), SendStatus::Sent);
         }
         const QStringList before = State();
         const QString readout = dlg->ReadoutText();
@@ -222,7 +256,7 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
         EXPECT_EQ(client.Ask("f\n", "\n"), "5000000\n");
         EXPECT_EQ(State(), before);
         EXPECT_EQ(dlg->ReadoutText(), readout);
-        if (c.comPort) {
+        if (c.comPort && !c.backlogged) {
             EXPECT_TRUE(NothingMoreSent());
         }
 
@@ -250,7 +284,7 @@ TEST_F(RigControlTest, PollsAndPttReleaseAsStationProgramsSendThem) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "0\n");  // rigctl would have reported a refused T here
     EXPECT_TRUE(NothingMoreSent());
-    EXPECT_EQ(ControlText(IDC_BAND), "A");
+    EXPECT_EQ(ControlText(IDC_BAND), "E");
 }
 
 // A client changes band by asking for a frequency of another band, as a
@@ -313,6 +347,75 @@ TEST_F(RigControlTest, AFrequencyOfAnotherBandTakesTheBand) {
     EXPECT_EQ(TakeBytes(2), Bytes({0x5A, 50}));
     EXPECT_EQ(ControlText(IDC_BAND), "K");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+// In the calculator's normal sense ("VFO invers" clear) bands A and B lie
+// 10 MHz above the transceiver, and their read-out drops that digit: clients
+// speak what the read-out shows, in f, F and the state dump, and the read-out's
+// own tuning agrees with them.
+TEST_F(RigControlTest, BandsAAndBInTheNormalSenseAreWhatTheReadoutShows) {
+    for (const std::uint32_t vfo7MHz : {7'000'000u, 5'500'000u}) {
+        SCOPED_TRACE(vfo7MHz);
+        Start();
+        // A VFO that tunes 500 kHz either side of its frequency for 7 MHz.
+        dlg->m_nVfo7MHz = vfo7MHz;
+        dlg->m_bVfoInvers = 0;
+        dlg->m_vfo.minFrequency = vfo7MHz - 500'000;
+        dlg->m_vfo.maxFrequency = vfo7MHz + 500'000;
+        dlg->UpdateData(FALSE);
+        Click(IDC_CALCULATE);
+        ASSERT_EQ(dlg->m_vfo.correction[0], 11'500'000 - vfo7MHz);  // band A: 11.5 MHz at vfo7MHz
+
+        const struct {
+            const char* what;
+            const char* wanted;
+            const char* shown;                     // the read-out's digits afterwards
+            const char* band;                      // the band edit afterwards
+            std::optional<std::uint8_t> bandByte;  // sent before the frequency; none: no band frame
+            std::uint32_t ddsAbove;                // the DDS frequency sent, above vfo7MHz
+        } steps[] = {
+            {"20 m is beyond band 0's 12 MHz", "14074000", "14.074.000 Hz", "E", 20, 74'000},
+            // Band A's value 11.84 MHz.
+            {"160 m", "1840000", "01.840.000 Hz", "A", 0, 340'000},
+            {"within 160 m the band stays", "1842000", "01.842.000 Hz", "A", std::nullopt, 342'000},
+            // Band A would show 3.6 MHz only at a DDS frequency 2.1 MHz up.
+            {"80 m", "3600000", "03.600.000 Hz", "B", 5, 100'000},
+            {"40 m", "7074000", "07.074.000 Hz", "C", 10, 74'000},
+            {"160 m again", "1840000", "01.840.000 Hz", "A", 0, 340'000},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            const ProcessRun run = Rigctl(port, {"F", step.wanted, "f"});
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_EQ(run.out.toStdString(), std::string(step.wanted) + "\n");
+            Bytes frames;
+            if (step.bandByte) frames = {0x5A, *step.bandByte};
+            const Bytes frequency = FrequencyFrame(vfo7MHz + step.ddsAbove);
+            frames.insert(frames.end(), frequency.begin(), frequency.end());
+            EXPECT_EQ(TakeBytes(frames.size()), frames);
+            EXPECT_TRUE(NothingMoreSent());
+            EXPECT_EQ(dlg->ReadoutText().simplified(), step.shown);
+            EXPECT_EQ(ControlText(IDC_BAND), step.band);
+        }
+
+        // What a client may ask for: each band round its amateur band.
+        EXPECT_EQ(DumpedRanges(),
+                  "1000000 2000000,3000000 4000000,6500000 7500000,9500000 10500000,13500000 14500000,"
+                  "17500000 18500000,20500000 21500000,24000000 25000000,27500000 29500000");
+
+        // A wheel notch on the 1 kHz digit: f follows the read-out.
+        constexpr std::size_t kKilohertzDigit = 4;  // after 10 MHz, 1 MHz, 100 kHz and 10 kHz
+        WheelNotchOn(kKilohertzDigit);
+        EXPECT_EQ(TakeBytes(4), FrequencyFrame(vfo7MHz + 341'000));
+        EXPECT_EQ(dlg->ReadoutText().simplified(), "01.841.000 Hz");
+        const ProcessRun wheeled = Rigctl(port, {"f"});
+        ASSERT_EQ(wheeled.exitCode, 0) << wheeled.err.toStdString();
+        EXPECT_EQ(wheeled.out, "1841000\n");
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+
+        rig.reset();
+        dlg.reset();
+    }
 }
 
 // What libhamlib's network rig makes of the state dump: every band's range,
@@ -400,13 +503,14 @@ TEST_F(RigControlTest, TheWindowFollowsAndTheScanStops) {
 TEST_F(RigControlTest, RangesAreWhatEveryBandReaches) {
     const struct {
         const char* what;
-        std::optional<std::uint32_t> correction;  // of band A; none: band "0" selected
+        std::optional<std::uint32_t> correction;  // of band E; none: band "0" selected
         bool subtract;
         std::uint32_t maxDds;
-        const char* ranges;  // B .. K, without a correction, reach 4 MHz .. the maximum
+        const char* ranges;  // the others, without a correction, reach 4 MHz .. the maximum
     } cases[] = {
         {"band 0: up to the cap", std::nullopt, false, 10'000'000, "0 12000000"},
-        {"added, the cap below the maximum", kCorrection, false, 13'000'000, "4000000 19000000"},
+        // Bands A and B show the DDS frequencies 10 .. 12 MHz as 0 .. 2 MHz.
+        {"added, the cap below the maximum", kCorrection, false, 13'000'000, "0 2000000,4000000 19000000"},
         {"subtracted", 16'000'000, true, 10'000'000, "4000000 12000000"},
         {"subtracted past 0 Hz: the part below is left out", kCorrection, true, 10'000'000,
          "0 3000000,4000000 10000000"},
@@ -421,19 +525,7 @@ TEST_F(RigControlTest, RangesAreWhatEveryBandReaches) {
         SCOPED_TRACE(c.what);
         dlg->m_vfo.maxFrequency = c.maxDds;
         OnBand(c.correction, c.subtract, 5'000'000);
-        // The receive ranges follow protocol version, model and region, up to
-        // the line of zeros that ends them.
-        RigctlClient client;
-        ASSERT_TRUE(client.Connect(port));
-        const QList<QByteArray> lines = client.Ask("\\dump_state\n", "0x0\n").split('\n');
-        QStringList ranges;
-        for (int i = 3; i < lines.size() && !lines[i].startsWith("0 0 "); ++i) {
-            const QList<QByteArray> fields = lines[i].split(' ');
-            ranges << QString("%1 %2")
-                          .arg(fields.value(0).toDouble(), 0, 'f', 0)
-                          .arg(fields.value(1).toDouble(), 0, 'f', 0);
-        }
-        EXPECT_EQ(ranges.join(',').toStdString(), c.ranges);
+        EXPECT_EQ(DumpedRanges(), c.ranges);
     }
 }
 

@@ -7,31 +7,7 @@
 #include "tests/support/DialogFixture.h"
 #include "vfo/VfoLink.h"
 
-#include <fstream>
-#include <string>
-
-// AddressSanitizer holds freed memory back for a while, so under it the
-// resident size says nothing about what the program keeps.
-#if defined(__SANITIZE_ADDRESS__)
-#define VFO_RESIDENT_SIZE_MEANINGLESS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VFO_RESIDENT_SIZE_MEANINGLESS 1
-#endif
-#endif
-
 namespace {
-
-// The resident size of this process (program and simulator), in KiB.
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    ADD_FAILURE() << "no VmRSS in /proc/self/status";
-    return 0;
-}
 
 // Band n's correction is 1000 * (n + 1) Hz, the clock trim 99: unlike both
 // the defaults and anything chatter could decode to.
@@ -73,12 +49,9 @@ TEST_F(Chatter, MegabytesWhileIdleCostNoMemoryAndTheNextReadGetsTheImage) {
             << chattered;
     }
 
-#ifndef VFO_RESIDENT_SIZE_MEANINGLESS
-    EXPECT_LT(ResidentKiB() - residentBefore, kBoundKiB);
-#else
-    static_cast<void>(residentBefore);
-    static_cast<void>(kBoundKiB);
-#endif
+    if (kResidentSizeMeaningful) {
+        EXPECT_LT(ResidentKiB() - residentBefore, kBoundKiB);
+    }
     EXPECT_GE(vfo.SentBytes().size(), 64u * 1024) << "the link took chatter in, up to its input queue";
     EXPECT_GT(vfo.DroppedBytes(), kTotal / 2) << "the link stopped taking chatter in";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -26,9 +27,10 @@ protected:
     }
 
     // Pulled: the link goes, then the line.
-    void Pull() {
+    void Pull() { Pull(vfo); }
+    void Pull(vfosim::PtyVfo& device) {
         ASSERT_TRUE(QFile::remove(link));
-        vfo.HangUp();
+        device.HangUp();
         ASSERT_TRUE(WaitUntil([&] { return dlg->m_link.State() == LinkState::Gone; }));
     }
 
@@ -94,6 +96,39 @@ TEST_F(HotPlugDialog, AScanTheLossStoppedStaysStoppedWhenTheAdapterComesBack) {
     EXPECT_FALSE(IsChecked(IDC_SCAN_SELECTION));
     EXPECT_FALSE(device.WaitForBytes(1, std::chrono::milliseconds(300))) << "the scan sent again by itself";
     EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgConnectionLost)});
+}
+
+// The adapter comes back and goes again while the box of its loss is still
+// open, as one that bounces does: the status line tells each later loss, and
+// no box stacks on the open one. Once that box is closed, the next loss has a
+// box of its own.
+TEST_F(HotPlugDialog, ALossWhileTheLossBoxIsOpenShowsInTheStatusLineOnly) {
+    OpenAndWatch();
+    int lossesWhileOpen = 0;
+    bool opened = false;
+    messages.onMessage = [&](const MessageBoxRequest& request) {
+        if (request.text != QLatin1String(kMsgConnectionLost) || std::exchange(opened, true)) return;
+        for (int i = 0; i < 3; ++i) {
+            vfosim::PtyVfo& device = PlugBackIn();
+            const int told = static_cast<int>(toldStates.size());
+            Pull(device);
+            // Told once the link has delivered the loss: the status line says it.
+            ASSERT_TRUE(WaitUntil([&] {
+                return toldStates.size() > told && toldStates.last().contains(QStringLiteral(" is gone."));
+            }));
+            EXPECT_EQ(dlg->m_statusLine.LinkText(), toldStates.last());
+            ++lossesWhileOpen;
+        }
+    };
+    Pull();
+    EXPECT_EQ(lossesWhileOpen, 3);
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgConnectionLost)});
+
+    messages.onMessage = nullptr;
+    vfosim::PtyVfo& device = PlugBackIn();
+    Pull(device);
+    ASSERT_TRUE(WaitUntil([&] { return messages.texts().size() == 2; }));
+    EXPECT_EQ(messages.texts(), QStringList(2, QString::fromLatin1(kMsgConnectionLost)));
 }
 
 }  // namespace

@@ -21,8 +21,14 @@
 
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <iostream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -144,6 +150,66 @@ TEST_F(HotPlug, TheSameAdapterPluggedBackIsOpenedAndSetUpByItself) {
                                               LinkState::Reopened}));
     EXPECT_EQ(link.StateText(),
               device + QStringLiteral(" was plugged back in and is open again. DTR/RTS could not be set."));
+}
+
+// An adapter that bounces, as one does when the transmitter's RF resets it:
+// it appears at its stable link and is gone again 0-3 ms later, every ~10 ms,
+// a few hundred times (its folders now and then with it), while the link
+// reopens what it can in between. Every loss after the first follows a
+// reopen; once the adapter stays, it is opened and the link watches nothing.
+TEST_F(HotPlug, AnAdapterThatBouncesHundredsOfTimesIsOpenedOnceItStays) {
+    PtyPeer& first = PlugIn();
+    ASSERT_TRUE(link.Open(QStringLiteral("COM1")));
+    Pull(first);
+    ASSERT_TRUE(WaitForState(LinkState::Gone));
+
+    constexpr int kBounces = 300;
+    std::atomic<int> bounced{0};
+    std::atomic<int> failures{0};
+    std::thread adapter([&] {
+        const QByteArray at = QFile::encodeName(device);
+        const QString folders = root.filePath(QStringLiteral("serial"));
+        for (int i = 0; i < kBounces; ++i) {
+            PtyPeer bounce;
+            if (!bounce.ok() || !QDir().mkpath(QFileInfo(device).path()) ||
+                ::symlink(QFile::encodeName(bounce.devicePath()).constData(), at.constData()) != 0)
+                ++failures;
+            std::this_thread::sleep_for(std::chrono::milliseconds(i % 4));
+            if (::unlink(at.constData()) != 0) ++failures;
+            if (i % 50 == 49 && !QDir(folders).removeRecursively()) ++failures;
+            bounce.HangUp();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 - i % 4));
+            ++bounced;
+        }
+    });
+    // Whatever the interleaving, a link whose device is gone waits for it.
+    int gaveUpWaiting = 0;
+    const bool done = WaitUntil(
+        [&] {
+            if (link.State() == LinkState::Gone && !link.IsWatching()) ++gaveUpWaiting;
+            return bounced == kBounces;
+        },
+        60000);
+    adapter.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(gaveUpWaiting, 0);
+
+    const auto reopened = [&] { return std::count(states.begin(), states.end(), LinkState::Reopened); };
+    // Whatever was reopened last is lost again: its loss is told.
+    EXPECT_TRUE(WaitUntil([&] { return messages.texts.size() == 1 + reopened(); }))
+        << messages.texts.size() << " losses told, " << reopened() << " reopens";
+    EXPECT_EQ(messages.texts, QStringList(messages.texts.size(), kMsgConnectionLost));
+    EXPECT_FALSE(link.IsHeld());
+    EXPECT_LE(link.findChildren<QFileSystemWatcher*>().size(), 1);
+
+    PtyPeer& stays = PlugIn();
+    ASSERT_TRUE(WaitForState(LinkState::Reopened)) << link.StateText().toStdString();
+    const VfoFrame frame = SetFrequencyFrame(14'074'000);
+    EXPECT_EQ(link.Send(frame), SendStatus::Sent);
+    EXPECT_EQ(stays.CollectOnGuiThread(4), BytesOf(frame));
+    EXPECT_TRUE(WatchedFolders().isEmpty());
+    std::cout << "[ bounces  ] " << reopened() << " of " << kBounces << " bounces were opened\n";
 }
 
 // No reopen of a different device: not under another name, and not under the

@@ -147,7 +147,7 @@ TEST_F(VfoLinkTest, ReadSendsWhatIsQueuedBeforeItListens) {
     ASSERT_TRUE(Open("COM1"));
 
     // More than the pty takes while nobody reads it: the rest waits in the link.
-    constexpr int kBurst = 100'000;
+    constexpr int kBurst = kMaxWaitingBytes;
     QByteArray sent;
     for (int i = 0; i < kBurst; ++i)
         sent.append(static_cast<char>(i % 0x50));
@@ -266,7 +266,7 @@ constexpr int kChatterPeriodMs = 100;
 // twice as long and collect twice as many.
 TEST_F(VfoLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
     ASSERT_TRUE(Open("COM1"));
-    SendAll(link, QByteArray(qsizetype{256} * 1024, '\x55'));  // far more than the pty holds
+    SendAll(link, QByteArray(kMaxWaitingBytes, '\x55'));  // far more than the pty holds
     link.Send(MemoryReadFrame());
 
     std::atomic<bool> readDone{false};
@@ -284,6 +284,37 @@ TEST_F(VfoLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
     ASSERT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
     EXPECT_TRUE(messages.details.first().contains(QStringLiteral("takes no data")))
         << messages.details.first().toStdString();
+}
+
+// A device that takes nothing for a while: the link lets kMaxWaitingBytes
+// wait, and refuses whole frames past them, so no flood grows memory; a newer
+// frequency still takes the place of the waiting one. What was taken arrives
+// whole and in order once the line moves.
+TEST_F(VfoLinkTest, ALineFarBehindRefusesFramesPastTheBacklogAndKeepsTheNewestFrequency) {
+    ASSERT_TRUE(Open("COM1"));
+    QByteArray expected;
+    constexpr qint64 kRoomForAFrequency = 4;
+    for (int band = 0; link.BytesWaiting() + 2 + kRoomForAFrequency <= kMaxWaitingBytes; ++band) {
+        const VfoFrame frame = BandSelectFrame(band % kBandCount);
+        ASSERT_EQ(link.Send(frame), SendStatus::Sent) << band;
+        expected.append(frame.data(), static_cast<qsizetype>(frame.size()));
+        ASSERT_LT(band, 1'000'000) << "the line never filled";
+    }
+    // Room for one frequency, which the newer ones replace; then for nothing.
+    for (const std::uint32_t hz : {7'000'000u, 7'010'000u, 7'020'000u})
+        EXPECT_EQ(link.Send(SetFrequencyFrame(hz)), SendStatus::Sent);
+    expected.append(
+        BytesOf({kCmdSetFrequency, ByteOf(7'020'000, 2), ByteOf(7'020'000, 1), ByteOf(7'020'000, 0)}));
+    EXPECT_EQ(link.Send(BandSelectFrame(0)), SendStatus::Backlogged);
+    EXPECT_EQ(link.Send(BandCorrectionFrame(2, 1'000'000, false)), SendStatus::Backlogged);
+    EXPECT_LE(link.BytesWaiting(), kMaxWaitingBytes);
+    EXPECT_TRUE(link.IsHeld());
+
+    const QByteArray got = peer.CollectOnGuiThread(static_cast<int>(expected.size()), 60000);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "bytes lost, added or out of order";
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+    EXPECT_EQ(link.Send(BandSelectFrame(0)), SendStatus::Sent) << "the line moved again";
 }
 
 TEST_F(VfoLinkTest, WithoutAPortEveryFrameAndEveryReadSaysSo) {

@@ -2,6 +2,7 @@
 // widget once (kept text, no repaint for an unchanged text, colour and place).
 
 #include "dialog/FrequencyReadout.h"
+#include "dialog/ReadoutDigits.h"
 #include "dialog/ReadoutText.h"
 #include "tests/support/TestSupport.h"
 #include "vfo/FrequencyRule.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
@@ -71,6 +73,27 @@ TEST(ReadoutText, TableOfEdgeCases) {
         SCOPED_TRACE(c.what);
         const std::uint32_t shown = ShownFrequency(c.frequency, c.correction, c.subtract);
         EXPECT_EQ(FormatReadout(shown, c.bandAOrB), c.readout);
+    }
+}
+
+// The digits of the text are the frequency the core tells a network client,
+// on bands A and B too, where the text drops the tens of megahertz.
+TEST(ReadoutText, ShowsTheLastEightDigitsOfTheReadoutFrequency) {
+    for (const int band : {kNoBand, 0, 1, 2}) {
+        for (const std::uint32_t correction : {0u, 4500000u, 6830000u, 95000000u, 150000000u}) {
+            for (const std::uint32_t frequency : {10000u, 5000000u, 10000000u}) {
+                SCOPED_TRACE(testing::Message() << "band " << band << ", correction " << correction
+                                                << ", frequency " << frequency);
+                VfoState vfo;
+                vfo.band = band;
+                vfo.frequency = frequency;
+                vfo.correction.fill(correction);
+                const std::optional<std::uint32_t> shown =
+                    ReadoutNumber(FormatReadout(ReadoutValue(vfo), DropsTensOfMegahertz(band)));
+                ASSERT_TRUE(shown.has_value());
+                EXPECT_EQ(*shown, ReadoutFrequency(vfo) % 100000000u);
+            }
+        }
     }
 }
 

@@ -246,6 +246,13 @@ TEST_F(RigctlProtocolTest, StateDumpCarriesTheReachableRanges) {
 
     target.band.reset();
     EXPECT_NE(Answer("\\dump_state").find("\n0.000000 12000000.000000 "), std::string::npos);
+
+    // A range of 0 Hz alone would end the list early: it is left out.
+    target.band = FakeBand{7000000, true};
+    target.minDds = 7000000;
+    target.maxDds = 7000000;
+    const std::string onlyZero = Answer("\\dump_state");
+    EXPECT_NE(onlyZero.find("\n1\n0 0 0 0 0 0 0\n0 0 0 0 0 0 0\n"), std::string::npos) << onlyZero;
 }
 
 }  // namespace

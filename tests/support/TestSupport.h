@@ -112,3 +112,21 @@ QString TestOutputFolder();
 // An environment for a child process with nothing in it but the sanitizer
 // settings of the sanitizer build: no display, no home, no locale.
 QProcessEnvironment BareEnvironment();
+
+// The resident size of this process (program and simulator), in KiB, as
+// Linux tells it.
+long ResidentKiB();
+// AddressSanitizer holds freed memory back for a while, so under it the
+// resident size says nothing about what the program keeps: a check on it is
+// left out there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentSizeMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentSizeMeaningful = false;
+#else
+inline constexpr bool kResidentSizeMeaningful = true;
+#endif
+#else
+inline constexpr bool kResidentSizeMeaningful = true;
+#endif

@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,4 +142,14 @@ QString NodeOf(const QString& path) {
         .arg(info.st_mode, 0, 8)
         .arg(info.st_ino)
         .arg(info.st_rdev);
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    ADD_FAILURE() << "no VmRSS in /proc/self/status";
+    return 0;
 }

@@ -11,9 +11,14 @@
 #include <ostream>
 #include <vector>
 
+// Ranges as numbers in a failure's message.
+void PrintTo(const ReadoutRange& range, std::ostream* os) {
+    *os << range.low << ".." << range.high;
+}
+
 namespace {
 
-constexpr int kBandC = 2;
+constexpr int kBandA = 0, kBandB = 1, kBandC = 2;
 
 struct RuleCase {
     const char* name;
@@ -62,6 +67,15 @@ const RuleCase kRuleCases[] = {
     // A subtract band below its frequency goes "negative".
     {"SubtractWrapsBelowZero", kBandC, 250'000, 0, true, 10'000, 10'000'000, 250'000, 0u - 250'000u},
     {"AddWrapsPastTheTop", kBandC, 1'000'000, 0xFFFF'FFFFu, false, 10'000, 10'000'000, 1'000'000, 999'999},
+    // Bands A and B show their value without its tens of megahertz: in the
+    // calculator's normal sense (here for a VFO on 7 MHz) it lies 10 MHz up.
+    {"BandADropsTheTensOfMegahertz", kBandA, 7'340'000, 4'500'000, false, 10'000, 10'000'000, 7'340'000,
+     1'840'000},
+    {"BandBBelowTenMegahertz", kBandB, 5'400'000, 9'000'000, true, 10'000, 10'000'000, 5'400'000, 3'600'000},
+    // Only the tens go: the read-out shows the last eight digits of 105 MHz.
+    {"BandAAboveAHundredMegahertz", kBandA, 5'000'000, 150'000'000, false, 10'000, 10'000'000, 5'000'000,
+     105'000'000},
+    {"BandBBelowZeroStaysNegative", kBandB, 250'000, 0, true, 10'000, 10'000'000, 250'000, 0u - 250'000u},
 };
 
 class FrequencyRuleTest : public ::testing::TestWithParam<RuleCase> {};
@@ -77,12 +91,12 @@ constexpr std::uint32_t kCap = 12'000'000;
 constexpr TuningBounds kBounds{kCap};
 
 // Wherever the DDS frequency is within the limits, the inverse finds it again,
-// and so does the nearest one.
+// and so does the nearest one for the read-out's value.
 TEST_P(FrequencyRuleTest, InverseGivesTheTunedFrequencyBack) {
     const RuleCase& c = GetParam();
     VfoState vfo = StateOf(c);
     vfo.frequency = c.tuned;
-    const std::uint32_t nearest = NearestDdsFrequencyFor(vfo, c.band, c.readout, kCap);
+    const std::uint32_t nearest = NearestDdsFrequencyFor(vfo, c.band, ReadoutValue(vfo), kCap);
     if (c.band != kNoBand && ClampToLimits(c.tuned, c.minimum, c.maximum) != c.tuned) {
         // Crossed limits: no frequency stays put, so none is offered; the
         // nearest is one of the limits.
@@ -138,6 +152,37 @@ TEST(FrequencyRuleReach, RefusesWhatTheLimitsOrTheCapWouldMove) {
     EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 9'000'000 + kCap, kBounds),
               std::optional<std::uint32_t>(kCap));
     EXPECT_EQ(ReachingDdsFrequency(vfo, kBandC, 9'000'000 + kCap + 1, kBounds), std::nullopt);
+}
+
+// Bands A and B reach a frequency through any value that shows it, whatever
+// its tens of megahertz: the one whose DDS frequency is nearest the tuned one.
+TEST(FrequencyRuleReach, BandsAAndBTakeTheValueNearestTheTunedFrequency) {
+    VfoState vfo;  // band A as "Calculate" gives it for a VFO on 7 MHz, "VFO invers" clear
+    vfo.band = kBandA;
+    vfo.correction[kBandA] = 4'500'000;
+    vfo.maxFrequency = kCap;
+    const struct {
+        const char* what;
+        std::uint32_t tuned;
+        std::uint32_t readout;
+        std::optional<std::uint32_t> expected;
+    } cases[] = {
+        {"one value within the bounds", 7'000'000, 1'840'000, 7'340'000},
+        // 4.6 MHz is shown by the values 4.6 MHz (DDS 100 kHz) and 14.6 MHz
+        // (DDS 10.1 MHz).
+        {"two: the nearer from above", 7'000'000, 4'600'000, 10'100'000},
+        {"two: the nearer from below", 1'000'000, 4'600'000, 100'000},
+        {"two: asked for what is shown, the VFO stays", 100'000, 4'600'000, 100'000},
+        {"two at the same distance: the lower", 5'100'000, 4'600'000, 100'000},
+        // The value 11.84 MHz (DDS 7.34 MHz) shows as 1.84 MHz, not as itself.
+        {"a tens digit that is not shown", 7'000'000, 11'840'000, std::nullopt},
+        {"no value within the bounds", 7'000'000, 100'000'000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vfo.frequency = c.tuned;
+        EXPECT_EQ(ReachingDdsFrequency(vfo, kBandA, c.readout, kBounds), c.expected);
+    }
 }
 
 // What a step of the read-out asks for, where no DDS frequency shows it: the
@@ -206,7 +251,42 @@ VfoState CalculatedState(int band, std::uint32_t minimum, std::uint32_t maximum,
     return vfo;
 }
 
+// The band table "Calculate" gives for a VFO on 7.0 MHz at 7.0 MHz with
+// "VFO invers" clear: every band adds, and at the DDS frequency 7 MHz each
+// has its reference, A 11.5 MHz and B 13.5 MHz shown as 1.5 and 3.5 MHz.
+constexpr std::array<std::uint32_t, kBandCount> kNormalCorrections = {
+    4'500'000,  6'500'000,  0,          3'000'000,  7'000'000,  11'000'000,
+    14'000'000, 17'500'000, 21'000'000, 21'500'000, 22'000'000,
+};
+
+// A VFO that tunes 6.5 .. 7.5 MHz: A 1.0 .. 2.0 MHz, B 3.0 .. 4.0, C 6.5 .. 7.5,
+// .. I 27.5 .. 28.5, J 28.0 .. 29.0, K 28.5 .. 29.5.
+constexpr std::uint32_t kWorkingMin = 6'500'000, kWorkingMax = 7'500'000;
+
+VfoState NormalState(int band, std::uint32_t minimum, std::uint32_t maximum) {
+    VfoState vfo;
+    vfo.band = band;
+    vfo.minFrequency = minimum;
+    vfo.maxFrequency = maximum;
+    vfo.correction = kNormalCorrections;
+    return vfo;
+}
+
 constexpr int kA = 0, kB = 1, kC = 2, kD = 3, kE = 4, kF = 5, kG = 6, kH = 7, kI = 8, kJ = 9, kK = 10;
+
+// TuningFor's answer, and that the read-out then shows what was asked for.
+void ExpectTuning(const VfoState& vfo, std::uint32_t readout, const TuningBounds& bounds,
+                  const std::optional<BandTuning>& expected) {
+    const std::optional<BandTuning> tuning = TuningFor(vfo, readout, bounds);
+    ASSERT_EQ(tuning.has_value(), expected.has_value());
+    if (!tuning) return;
+    EXPECT_EQ(tuning->band, expected->band);
+    EXPECT_EQ(tuning->dds, expected->dds);
+    VfoState tuned = vfo;
+    tuned.band = tuning->band;
+    tuned.frequency = tuning->dds;
+    EXPECT_EQ(ReadoutFrequency(tuned), readout);
+}
 
 // Where a frequency asked for from outside takes the VFO.
 TEST(BandChoice, FollowsTheFrequencyIntoItsBand) {
@@ -247,7 +327,9 @@ TEST(BandChoice, FollowsTheFrequencyIntoItsBand) {
          BandTuning{kA, 2'000'000}},
         {"no amateur band, one band reaches it", kA, kNarrowMin, kNarrowMax, 7'450'000,
          BandTuning{kC, 5'050'000}},
-        {"160 m, but band A adds", kK, kWideMin, kWideMax, 1'840'000, BandTuning{kB, 7'160'000}, 1u << kA},
+        {"40 m, but band C adds", kK, kWideMin, kWideMax, 7'074'000, BandTuning{kB, 1'926'000}, 1u << kC},
+        // Band A adding 7 MHz shows the value 11.84 MHz as 1.84 MHz.
+        {"160 m on band A adding", kK, kWideMin, kWideMax, 1'840'000, BandTuning{kA, 4'840'000}, 1u << kA},
         // Band "0" keeps what it reaches, whatever the limits, up to the cap;
         // beyond, the frequency takes a band. It is never chosen.
         {"band 0 reaches it", kNoBand, kNarrowMin, kNarrowMax, 7'074'000, BandTuning{kNoBand, 7'074'000}},
@@ -267,66 +349,109 @@ TEST(BandChoice, FollowsTheFrequencyIntoItsBand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const VfoState vfo = CalculatedState(c.selected, c.minimum, c.maximum, c.addedBands);
-        const std::optional<BandTuning> tuning = TuningFor(vfo, c.readout, {kCap, c.limitsOnNoBand});
-        ASSERT_EQ(tuning.has_value(), c.expected.has_value());
-        if (!tuning) continue;
-        EXPECT_EQ(tuning->band, c.expected->band);
-        EXPECT_EQ(tuning->dds, c.expected->dds);
-        // The read-out shows what was asked for.
-        VfoState tuned = vfo;
-        tuned.band = tuning->band;
-        tuned.frequency = tuning->dds;
-        EXPECT_EQ(ReadoutFrequency(tuned), c.readout);
+        ExpectTuning(CalculatedState(c.selected, c.minimum, c.maximum, c.addedBands), c.readout,
+                     {kCap, c.limitsOnNoBand}, c.expected);
+    }
+}
+
+// In the normal sense bands A and B lie 10 MHz above the transceiver, and a
+// client asks for what the read-out shows: 1.84 MHz is band A's 11.84 MHz.
+TEST(BandChoice, FollowsTheFrequencyIntoBandsAAndBInTheNormalSense) {
+    const struct {
+        const char* what;
+        int selected;
+        std::uint32_t minimum, maximum;
+        std::uint32_t readout;
+        std::optional<BandTuning> expected;
+    } cases[] = {
+        {"160 m", kE, kWorkingMin, kWorkingMax, 1'840'000, BandTuning{kA, 7'340'000}},
+        {"within 160 m the band stays", kA, kWorkingMin, kWorkingMax, 1'842'000, BandTuning{kA, 7'342'000}},
+        {"80 m", kA, kWorkingMin, kWorkingMax, 3'600'000, BandTuning{kB, 7'100'000}},
+        // With the wide limits band A shows 0 .. 9.99 MHz, 3.6 MHz among them.
+        {"the selected band A shows 80 m", kA, kWideMin, kWideMax, 3'600'000, BandTuning{kA, 9'100'000}},
+        // Bands A and B show no 11.84 MHz: band D does.
+        {"a tens digit A and B do not show", kA, kWideMin, kWideMax, 11'840'000, BandTuning{kD, 8'840'000}},
+        {"band 0 keeps what it reaches", kNoBand, kWorkingMin, kWorkingMax, 1'840'000,
+         BandTuning{kNoBand, 1'840'000}},
+        {"no band reaches it", kE, kWorkingMin, kWorkingMax, 2'100'000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectTuning(NormalState(c.selected, c.minimum, c.maximum), c.readout, kBounds, c.expected);
     }
 }
 
 // What one band reaches, modulo 2^32 as the read-out is formed, without the
 // read-outs below 0 Hz; each end is reached and one step past it is not.
-TEST(BandChoice, EachBandReachesOneRange) {
+TEST(BandChoice, EachBandReachesItsRanges) {
+    using Ranges = std::vector<ReadoutRange>;
     const struct {
         const char* what;
         int band;
         std::uint32_t correction;
         bool subtract;
         std::uint32_t minimum, maximum;
-        std::optional<ReadoutRange> expected;
+        Ranges expected;
         bool limitsOnNoBand = false;
     } cases[] = {
-        {"band 0: up to the cap", kNoBand, 0, false, 4'000'000, 10'000'000, ReadoutRange{0, kCap}},
-        {"band 0 with the limits", kNoBand, 0, false, 4'000'000, 10'000'000,
-         ReadoutRange{4'000'000, 10'000'000}, true},
-        {"added, the cap below the maximum", kC, 7'000'000, false, 4'000'000, 13'000'000,
-         ReadoutRange{11'000'000, 19'000'000}},
-        {"subtracted", kC, 16'000'000, true, 4'000'000, 10'000'000, ReadoutRange{6'000'000, 12'000'000}},
-        {"subtracted past 0 Hz", kC, 7'000'000, true, 4'000'000, 10'000'000, ReadoutRange{0, 3'000'000}},
+        {"band 0: up to the cap", kNoBand, 0, false, 4'000'000, 10'000'000, {{0, kCap}}},
+        {"band 0 with the limits", kNoBand, 0, false, 4'000'000, 10'000'000, {{4'000'000, 10'000'000}}, true},
+        {"added, the cap below the maximum",
+         kC,
+         7'000'000,
+         false,
+         4'000'000,
+         13'000'000,
+         {{11'000'000, 19'000'000}}},
+        {"subtracted", kC, 16'000'000, true, 4'000'000, 10'000'000, {{6'000'000, 12'000'000}}},
+        {"subtracted past 0 Hz", kC, 7'000'000, true, 4'000'000, 10'000'000, {{0, 3'000'000}}},
         // The calculator's band C for a VFO above 7 MHz: its correction wraps.
-        {"a wrapped correction", kC, 0u - 500'000u, false, 10'000, 10'000'000, ReadoutRange{0, 9'500'000}},
-        {"into the negative", kC, 0x7FFF'0000u, false, 0, 10'000'000,
-         ReadoutRange{0x7FFF'0000u, 0x7FFF'FFFFu}},
-        {"only negative", kC, 0, true, 10'000, 10'000'000, std::nullopt},
-        {"crossed limits", kC, 7'000'000, false, 8'000'000, 5'000'000, std::nullopt},
-        {"the limits above the cap", kC, 7'000'000, false, 12'500'000, 13'000'000, std::nullopt},
+        {"a wrapped correction", kC, 0u - 500'000u, false, 10'000, 10'000'000, {{0, 9'500'000}}},
+        {"into the negative", kC, 0x7FFF'0000u, false, 0, 10'000'000, {{0x7FFF'0000u, 0x7FFF'FFFFu}}},
+        {"only negative", kC, 0, true, 10'000, 10'000'000, {}},
+        {"crossed limits", kC, 7'000'000, false, 8'000'000, 5'000'000, {}},
+        {"the limits above the cap", kC, 7'000'000, false, 12'500'000, 13'000'000, {}},
+        // Bands A and B show their values without the tens of megahertz.
+        {"band B below 10 MHz: as they stand", kB, 9'000'000, true, 10'000, 10'000'000, {{0, 8'990'000}}},
+        // The values 4.51 .. 14.5 MHz: those from 10 MHz show from 0 Hz.
+        {"band A in the normal sense",
+         kA,
+         4'500'000,
+         false,
+         10'000,
+         10'000'000,
+         {{0, 4'500'000}, {4'510'000, 9'999'999}}},
+        {"band A over ten megahertz of values", kA, 4'500'000, false, 10'000, 13'000'000, {{0, 9'999'999}}},
+        // 95.01 .. 105 MHz: the hundreds stay.
+        {"band A across 100 MHz",
+         kA,
+         95'000'000,
+         false,
+         10'000,
+         10'000'000,
+         {{5'010'000, 9'999'999}, {100'000'000, 105'000'000}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         VfoState vfo;
         vfo.minFrequency = c.minimum;
         vfo.maxFrequency = c.maximum;
-        vfo.correction[kC] = c.correction;
-        vfo.subtract[kC] = c.subtract ? 1 : 0;
-        const TuningBounds bounds{kCap, c.limitsOnNoBand};
-        const std::optional<ReadoutRange> range = ReachedReadouts(vfo, c.band, bounds);
-        ASSERT_EQ(range.has_value(), c.expected.has_value());
-        if (!range) continue;
-        EXPECT_EQ(range->low, c.expected->low);
-        EXPECT_EQ(range->high, c.expected->high);
-        EXPECT_TRUE(ReachingDdsFrequency(vfo, c.band, range->low, bounds));
-        EXPECT_TRUE(ReachingDdsFrequency(vfo, c.band, range->high, bounds));
-        if (range->low > 0) {
-            EXPECT_FALSE(ReachingDdsFrequency(vfo, c.band, range->low - 1, bounds));
+        if (c.band != kNoBand) {
+            vfo.correction[static_cast<std::size_t>(c.band)] = c.correction;
+            vfo.subtract[static_cast<std::size_t>(c.band)] = c.subtract ? 1 : 0;
         }
-        EXPECT_FALSE(ReachingDdsFrequency(vfo, c.band, range->high + 1, bounds));
+        const TuningBounds bounds{kCap, c.limitsOnNoBand};
+        const Ranges ranges = ReachedReadouts(vfo, c.band, bounds);
+        EXPECT_EQ(ranges, c.expected);
+        for (const ReadoutRange& range : ranges) {
+            SCOPED_TRACE(range.low);
+            EXPECT_TRUE(ReachingDdsFrequency(vfo, c.band, range.low, bounds));
+            EXPECT_TRUE(ReachingDdsFrequency(vfo, c.band, range.high, bounds));
+            if (range.low > 0) {
+                EXPECT_FALSE(ReachingDdsFrequency(vfo, c.band, range.low - 1, bounds));
+            }
+            EXPECT_FALSE(ReachingDdsFrequency(vfo, c.band, range.high + 1, bounds));
+        }
     }
 }
 
@@ -349,6 +474,17 @@ TEST(BandChoice, ReachableReadoutsAreTheUnionOfTheBands) {
     touching.correction[kB] = 7'600'001;  // B: 2.000001 .. 2.600001 MHz
     EXPECT_EQ(ReachableReadouts(touching, kBounds).front(), (ReadoutRange{1'400'000, 2'600'001}));
     EXPECT_TRUE(ReachableReadouts(CalculatedState(kK, kNarrowMax, kNarrowMin), kBounds).empty());
+    // In the normal sense bands A and B give what their read-outs show.
+    EXPECT_EQ(ReachableReadouts(NormalState(kC, kWorkingMin, kWorkingMax), kBounds),
+              (Ranges{{1'000'000, 2'000'000},
+                      {3'000'000, 4'000'000},
+                      {6'500'000, 7'500'000},
+                      {9'500'000, 10'500'000},
+                      {13'500'000, 14'500'000},
+                      {17'500'000, 18'500'000},
+                      {20'500'000, 21'500'000},
+                      {24'000'000, 25'000'000},
+                      {27'500'000, 29'500'000}}));
 }
 
 }  // namespace
