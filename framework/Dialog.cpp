@@ -272,7 +272,9 @@ void CDialog::BuildControls() {
             connect(slider, &QSlider::actionTriggered, this, [this, id] { SendNotify(id, Notify::HScroll); });
             connect(slider, &QSlider::sliderReleased, this, [this, id] { SendNotify(id, Notify::HScroll); });
         }
-        w->show();
+        // A control of a dialog not shown yet shows with it; shown one by one
+        // now, each would be polished and laid out on its own first.
+        if (isVisible()) w->show();
     }
     LayOutControls(widgets);
 }

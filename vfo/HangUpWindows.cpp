@@ -4,6 +4,6 @@
 
 bool IsHungUp(const QSerialPort& port) {
     // Writes on Windows are overlapped and never refused for a full queue: a
-    // resource error there is the device going away, and only the error tells.
+    // resource error there is the device going away, and nothing else tells.
     return port.error() == QSerialPort::ResourceError;
 }
