@@ -1,7 +1,9 @@
 #include "vfo/HangUp.h"
 
-bool IsHungUp(const QSerialPort&) {
+#include <QSerialPort>
+
+bool IsHungUp(const QSerialPort& port) {
     // Writes on Windows are overlapped and never refused for a full queue: a
-    // resource error there is the device going away.
-    return true;
+    // resource error there is the device going away, and nothing else tells.
+    return port.error() == QSerialPort::ResourceError;
 }

@@ -26,8 +26,12 @@ protected:
                          [this](const QString& text) { toldStates << text; });
     }
 
-    // Pulled: the link goes, then the line.
-    void Pull() { Pull(vfo); }
+    // Pulled: the link goes, then the line; the first loss is told in a box,
+    // from the event loop.
+    void Pull() {
+        Pull(vfo);
+        ASSERT_TRUE(WaitUntil([&] { return !messages.texts().isEmpty(); }));
+    }
     void Pull(vfosim::PtyVfo& device) {
         ASSERT_TRUE(QFile::remove(link));
         device.HangUp();
