@@ -35,6 +35,16 @@ namespace {
 constexpr std::uint32_t kCorrection = 7'000'000;  // the transceiver is on DDS + 7 MHz
 constexpr int kBandE = 4;                         // 20 m
 
+// What an F that may change band sends: the band-select frame when it takes
+// another band, then the set-frequency frame.
+Bytes TuningFrames(std::optional<std::uint8_t> bandByte, std::uint32_t dds) {
+    Bytes frames;
+    if (bandByte) frames = {0x5A, *bandByte};
+    const Bytes frequency = FrequencyFrame(dds);
+    frames.insert(frames.end(), frequency.begin(), frequency.end());
+    return frames;
+}
+
 // A serial port as a CAT program has it: the other end of a pty whose slave
 // side a program like rigctlcom opens by its path.
 class CatPort {
@@ -323,10 +333,7 @@ TEST_F(RigControlTest, AFrequencyOfAnotherBandTakesTheBand) {
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         if (step.dds) {
             EXPECT_EQ(run.out.toStdString(), std::string(step.wanted) + "\n");
-            Bytes frames;
-            if (step.bandByte) frames = {0x5A, *step.bandByte};
-            const Bytes frequency = FrequencyFrame(step.dds);
-            frames.insert(frames.end(), frequency.begin(), frequency.end());
+            const Bytes frames = TuningFrames(step.bandByte, step.dds);
             EXPECT_EQ(TakeBytes(frames.size()), frames);
             EXPECT_EQ(vfo.Frequency(), step.dds);
         } else {
@@ -388,10 +395,7 @@ TEST_F(RigControlTest, BandsAAndBInTheNormalSenseAreWhatTheReadoutShows) {
             const ProcessRun run = Rigctl(port, {"F", step.wanted, "f"});
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
             EXPECT_EQ(run.out.toStdString(), std::string(step.wanted) + "\n");
-            Bytes frames;
-            if (step.bandByte) frames = {0x5A, *step.bandByte};
-            const Bytes frequency = FrequencyFrame(vfo7MHz + step.ddsAbove);
-            frames.insert(frames.end(), frequency.begin(), frequency.end());
+            const Bytes frames = TuningFrames(step.bandByte, vfo7MHz + step.ddsAbove);
             EXPECT_EQ(TakeBytes(frames.size()), frames);
             EXPECT_TRUE(NothingMoreSent());
             EXPECT_EQ(dlg->ReadoutText().simplified(), step.shown);
