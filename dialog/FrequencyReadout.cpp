@@ -9,12 +9,15 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -96,7 +99,7 @@ CFrequencyReadout::CFrequencyReadout(QWidget* parent) : QFrame(parent) {
 void CFrequencyReadout::SetText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
-    m_digits.reset();
+    m_painted.reset();
     setAccessibleDescription(text);
     const QByteArray latin = text.toLatin1();
     const auto frequency =
@@ -108,42 +111,65 @@ void CFrequencyReadout::SetText(const QString& text) {
             QAccessible::updateAccessibility(&event);
         }
     }
-    update();
+    // The sunken edge and the margin left of and above the text stay as
+    // they are: the old text and the new one both lie in the text's area.
+    update(TextArea());
+}
+
+QRect CFrequencyReadout::TextArea() const {
+    const QRect inside = contentsRect();
+    return QRect(kTextOrigin - pos(), inside.bottomRight()) & inside;
 }
 
 void CFrequencyReadout::RequestFrequency(std::uint32_t hertz) {
     if (m_frequency) emit StepRequested(qint64{hertz} - qint64{*m_frequency});
 }
 
-CFrequencyReadout::DigitGeometry CFrequencyReadout::Digits() const {
+const CFrequencyReadout::PaintedText& CFrequencyReadout::Painted() const {
     // Kept until the text, the font or the frame's place or size change:
-    // every repaint measures it, so a wheel notch or a click finds its digit
-    // without laying the text out again.
-    if (!m_digits) m_digits = MeasureDigits();
-    return *m_digits;
+    // every repaint draws from it, and a wheel notch or a click finds its
+    // digit in it. The text's place is fixed in the dialog, not in the
+    // frame, and a narrower frame condenses the text; a hidden widget hears
+    // of neither, so the frame it was made for is kept with it.
+    if (!m_painted || m_painted->frame != geometry() || m_painted->inside != contentsRect())
+        m_painted = LayOut();
+    return *m_painted;
 }
 
-CFrequencyReadout::DigitGeometry CFrequencyReadout::MeasureDigits() const {
-    DigitGeometry geometry;
-    if (!m_frequency) return geometry;
-    // Cells as drawText lays the text out, from one layout of the whole
-    // line: each digit from its own left edge to the next character's.
-    const QFont font = TextFont();
-    const QFontMetrics metrics(font);
-    QTextLayout layout(m_text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+CFrequencyReadout::PaintedText CFrequencyReadout::LayOut() const {
+    PaintedText painted;
+    painted.frame = geometry();
+    painted.inside = contentsRect();
+    int width = 0;
+    std::tie(painted.font, width) = FittingFont();
+    const QFontMetrics metrics(painted.font);
+    // One layout of the whole line, kept with its glyphs, as drawText would
+    // make it for every repaint.
+    painted.layout = std::make_unique<QTextLayout>(m_text, painted.font, this);
+    painted.layout->setCacheEnabled(true);
+    painted.layout->beginLayout();
+    const QTextLine line = painted.layout->createLine();
+    painted.layout->endLayout();
     const QPoint origin = kTextOrigin - pos();
+    painted.cell = QRect(origin, QSize(width, metrics.height()));
+    if (!m_frequency) return painted;
+    // Each digit's cell from its own left edge to the next character's: the
+    // edges of the columns from the first digit to the character after the
+    // last, each found once.
+    constexpr std::size_t kFirst = kReadoutDigits.front().column;
+    constexpr std::size_t kEnd = kReadoutDigits.back().column + 1;
+    std::array<int, kEnd - kFirst + 1> edges{};
+    for (std::size_t column = kFirst; column <= kEnd; ++column)
+        edges[column - kFirst] = qRound(line.cursorToX(static_cast<int>(column)));
+    DigitGeometry& geometry = painted.digits;
     for (std::size_t i = 0; i < kReadoutDigits.size(); ++i) {
-        const auto column = static_cast<int>(kReadoutDigits[i].column);
-        const int left = qRound(line.cursorToX(column));
-        const int right = qRound(line.cursorToX(column + 1));
-        geometry.cells[i] = QRect(origin.x() + left, origin.y(), right - left, metrics.height());
+        const std::size_t column = kReadoutDigits[i].column - kFirst;
+        geometry.cells[i] = QRect(origin.x() + edges[column], origin.y(), edges[column + 1] - edges[column],
+                                  metrics.height());
     }
     // Digits stand as high as capitals: the middle of what the eye sees.
     geometry.middle = origin.y() + metrics.ascent() - metrics.capHeight() / 2;
-    return geometry;
+    return painted;
 }
 
 CFrequencyReadout::Hit CFrequencyReadout::HitTest(QPointF point) const {
@@ -161,14 +187,14 @@ void CFrequencyReadout::Step(int digit, qint64 steps) {
 void CFrequencyReadout::SetHover(Hit hover) {
     if (hover.digit == m_hover.digit && hover.upper == m_hover.upper) return;
     m_hover = hover;
-    update();
+    update(TextArea());
 }
 
 void CFrequencyReadout::MoveCursor(int digit) {
     const int moved = std::clamp(digit, 0, kReadoutDigitCount - 1);
     if (moved == m_cursor) return;
     m_cursor = moved;
-    update();
+    update(TextArea());
 }
 
 void CFrequencyReadout::wheelEvent(QWheelEvent* event) {
@@ -314,58 +340,48 @@ QFont CFrequencyReadout::ReadoutFont() const {
 }
 
 void CFrequencyReadout::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) m_readoutFont.reset();
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) m_digits.reset();
+    if (event->type() == QEvent::FontChange) {
+        m_readoutFont.reset();
+        m_painted.reset();
+    }
     QFrame::changeEvent(event);
 }
 
-void CFrequencyReadout::moveEvent(QMoveEvent* event) {
-    m_digits.reset();  // the text's place is fixed in the dialog, not in the frame
-    QFrame::moveEvent(event);
-}
-
-void CFrequencyReadout::resizeEvent(QResizeEvent* event) {
-    m_digits.reset();  // a narrower frame condenses the text
-    QFrame::resizeEvent(event);
-}
-
-QFont CFrequencyReadout::TextFont() const {
+std::pair<QFont, int> CFrequencyReadout::FittingFont() const {
     QFont font = ReadoutFont();
     const int available = contentsRect().right() + 1 - (kTextOrigin - pos()).x();
+    const auto widthAt = [this, &font](int stretch) {
+        font.setStretch(stretch);
+        return QFontMetrics(font).horizontalAdvance(m_text);
+    };
     const int width = QFontMetrics(font).horizontalAdvance(m_text);
-    if (width <= available || available <= 0) return font;
+    if (width <= available || available <= 0) return {font, width};
     // Condensed to the proportional estimate, never below half width.
     // Advances are rounded glyph by glyph and a stretch may pick a condensed
     // face, so the text may still end outside: then re-aim by the width
     // measured. Every stretch tried is a font loaded, so the first that fits
     // is kept.
-    const auto fits = [this, &font, available](int stretch) {
-        font.setStretch(stretch);
-        return QFontMetrics(font).horizontalAdvance(m_text) <= available;
-    };
     int stretch = std::min(99, 100 * available / width);
-    while (stretch > 50 && !fits(stretch)) {
-        const int measured = QFontMetrics(font).horizontalAdvance(m_text);
+    int measured = widthAt(stretch);
+    while (stretch > 50 && measured > available) {
         stretch = std::max(50, std::min(stretch - 1, stretch * available / measured));
+        measured = widthAt(stretch);
     }
-    font.setStretch(stretch);
-    return font;
+    return {font, measured};
 }
 
-void CFrequencyReadout::paintEvent(QPaintEvent* /*event*/) {
+void CFrequencyReadout::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    drawFrame(&painter);
+    // A new text repaints only its area: the sunken edge is still there.
+    if (!contentsRect().contains(event->rect())) drawFrame(&painter);
 
     if (m_text.isEmpty()) return;
-    const QFont font = TextFont();
-    const QFontMetrics metrics(font);
-    // The text's place is fixed in the dialog, not in the frame.
-    const QRect cell(kTextOrigin - pos(), QSize(metrics.horizontalAdvance(m_text), metrics.height()));
+    const PaintedText& painted = Painted();
+    const QRect& cell = painted.cell;
 
     // The sunken edge stays intact: the text is clipped to the frame's inside.
     painter.setClipRect(contentsRect());
-    painter.setFont(font);
     // Opaque text as TextOutA on a fresh device context draws it: white cells.
     painter.fillRect(cell, Qt::white);
 
@@ -373,7 +389,7 @@ void CFrequencyReadout::paintEvent(QPaintEvent* /*event*/) {
     // and nothing more.
     const bool hovered = m_hover.digit >= 0 && m_frequency;
     const bool cursor = hasFocus() && m_frequency;
-    const DigitGeometry digits = Digits();
+    const DigitGeometry& digits = painted.digits;
     if (hovered) {
         const QRect digit = digits.cells[static_cast<std::size_t>(m_hover.digit)];
         painter.fillRect(digit, QColor::fromRgba(kHoverColour));
@@ -385,10 +401,14 @@ void CFrequencyReadout::paintEvent(QPaintEvent* /*event*/) {
         painter.fillRect(half, QColor::fromRgba(kHoverHalfColour));
     }
 
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
     painter.setPen(QColor::fromRgb(kTextColour));
-    painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_text);
+    painted.layout->draw(&painter, cell.topLeft());
+    painter.restore();
 
     if (!hasFocus()) return;
+    const QFontMetrics metrics(painted.font);
     if (cursor) {
         // A bar under the digit, in the gap below the baseline.
         const QRect digit = digits.cells[static_cast<std::size_t>(m_cursor)];

@@ -23,10 +23,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTextLayout>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 class CFrequencyReadout : public QFrame {
     Q_OBJECT
@@ -36,7 +39,8 @@ public:
 
     // Stores the text and schedules a repaint only when it differs from the
     // text shown: the dialog calls this from its own paint handler, and a
-    // repaint asked for while painting would paint for ever.
+    // repaint asked for while painting would paint for ever. Only the part of
+    // the frame the text can cover is repainted.
     void SetText(const QString& text);
     QString Text() const { return m_text; }
 
@@ -49,7 +53,7 @@ public:
     // horizontally (same 50 px cell) just enough that the text ends inside
     // the frame. A face of Arial's width fits the frame; a wider face (DejaVu
     // Sans runs about 12 % wider than Arial) would otherwise lose the "Hz".
-    QFont TextFont() const;
+    QFont TextFont() const { return Painted().font; }
 
     // The frequency the text shows, or nothing where it shows none (the
     // short forms of a negative value): then the read-out takes no input.
@@ -65,7 +69,7 @@ public:
         std::array<QRect, kReadoutDigitCount> cells;
         int middle = 0;
     };
-    DigitGeometry Digits() const;
+    DigitGeometry Digits() const { return Painted().digits; }
     // The digit the keys act on, drawn while the read-out has the focus.
     int CursorDigit() const { return m_cursor; }
 
@@ -82,8 +86,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -96,16 +98,33 @@ private:
         int digit = -1;  // -1: on no digit
         bool upper = false;
     };
-    DigitGeometry MeasureDigits() const;
+    // The current text as it is painted: laid out once for the text, the
+    // font and the frame's place and size, and drawn from that layout, so
+    // that a repaint or a wheel notch lays nothing out again.
+    struct PaintedText {
+        QRect frame;   // geometry() it was laid out for
+        QRect inside;  // and contentsRect()
+        QFont font;    // TextFont()
+        std::unique_ptr<QTextLayout> layout;
+        QRect cell;  // where the text is drawn, in this widget's coordinates
+        DigitGeometry digits;
+    };
+    const PaintedText& Painted() const;
+    PaintedText LayOut() const;  // Painted() anew, for the text, font and frame as they are
+    // TextFont() and the text's width in it.
+    std::pair<QFont, int> FittingFont() const;
+    // What the text, the hover mark and the cursor can cover: the frame's
+    // inside from the text's top-left corner on.
+    QRect TextArea() const;
     Hit HitTest(QPointF point) const;
     void Step(int digit, qint64 steps);
     void SetHover(Hit hover);
     void MoveCursor(int digit);
 
     QString m_text;
-    std::optional<std::uint32_t> m_frequency;       // what m_text shows
-    mutable std::optional<QFont> m_readoutFont;     // ReadoutFont() for the current font
-    mutable std::optional<DigitGeometry> m_digits;  // Digits() for the current text and frame
+    std::optional<std::uint32_t> m_frequency;      // what m_text shows
+    mutable std::optional<QFont> m_readoutFont;    // ReadoutFont() for the current font
+    mutable std::optional<PaintedText> m_painted;  // Painted() for the current text, font and frame
     WheelNotches m_wheel;
     Hit m_hover;
     int m_cursor = 0;

@@ -7,11 +7,13 @@
 #include "tests/support/TestSupport.h"
 #include "vfo/FrequencyRule.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -135,10 +137,14 @@ class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
+    QRect lastRect;  // what the last paint event was to repaint
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            lastRect = static_cast<QPaintEvent*>(event)->rect();
+        }
         return false;
     }
 };
@@ -204,6 +210,54 @@ TEST(FrequencyReadout, KeepsTextAndRepaintsOnlyOnChange) {
     LetPaintCyclePass(host, sentinelPaints);
     LetPaintCyclePass(host, sentinelPaints);
     EXPECT_EQ(readoutPaints.count, repainted);
+}
+
+// A new text repaints the text's area alone, not the sunken edge: what the
+// window shows after each change is what the whole read-out draws, plain and
+// condensed, with and without the focus's frame and cursor.
+TEST(FrequencyReadout, ANewTextShowsAsAWholeRepaintDrawsIt) {
+    Host host;
+    PaintCounter readoutPaints(&host.readout);
+    PaintCounter sentinelPaints(&host.sentinel);
+    host.text = QStringLiteral("   05.000.000 Hz ");
+    host.show();
+    QApplication::setActiveWindow(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(WaitUntil([&] { return readoutPaints.count > 0; }));
+    const auto shown = [&] {
+        return host.screen()
+            ->grabWindow(host.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(host.readout.geometry());
+    };
+    const auto drawn = [&] { return host.readout.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    const char* const texts[] = {"   07.074.000 Hz ", "   07.075.000 Hz ", "   97.500.00", "   45.", "   ",
+                                 "   01.830.000 Hz ", "   99.999.999 Hz "};
+    const struct {
+        const char* what;
+        int width;
+        bool focus;
+    } looks[] = {{"plain", 334, false}, {"condensed", 250, false}, {"with the focus", 334, true}};
+    for (const auto& look : looks) {
+        host.readout.setGeometry(20, 7, look.width, 55);
+        if (look.focus) {
+            host.readout.setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(WaitUntil([&] { return host.readout.hasFocus(); }));
+        }
+        LetPaintCyclePass(host, sentinelPaints);
+        for (const char* text : texts) {
+            host.text = QString::fromLatin1(text);
+            const int before = readoutPaints.count;
+            host.readout.SetText(host.text);
+            ASSERT_TRUE(WaitUntil([&] { return readoutPaints.count > before; })) << look.what << ": " << text;
+            LetPaintCyclePass(host, sentinelPaints);
+            EXPECT_TRUE(host.readout.contentsRect().contains(readoutPaints.lastRect))
+                << look.what << ": the sunken edge was repainted for " << text;
+            EXPECT_TRUE(shown() == drawn()) << look.what << ": " << text;
+        }
+    }
 }
 
 // The read-out takes the face of the font it inherits: the dialog's where it
