@@ -2,6 +2,7 @@
 // SendFrequency, which sends what the user tuned; and TuneTo, the same for a
 // caller that is not the user, without a message box.
 
+#include "dialog/FrequencyReadout.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 #include "vfo/VfoCommands.h"
@@ -91,6 +92,8 @@ std::optional<SendStatus> CVfoControlDlg::TuneTo(const BandTuning& tuning) {
     // The edits hold what the next exchange takes in: they must not bring the
     // old band or frequency back.
     const bool newBand = tuning.band != m_vfo.band;
+    m_tuneRepaints.Changing(
+        {m_pReadout, GetDlgItem(IDC_FREQUENCY), newBand ? GetDlgItem(IDC_BAND) : nullptr});
     if (newBand) {
         m_strBand = BandText(tuning.band);
         SetDlgItemText(IDC_BAND, m_strBand);

@@ -22,6 +22,7 @@
 
 #include "dialog/StatusLine.h"
 #include "framework/Dialog.h"
+#include "framework/RepaintPace.h"
 #include "vfo/FrequencyRule.h"
 #include "vfo/VfoLink.h"
 #include "vfo/VfoState.h"
@@ -175,6 +176,9 @@ private:
     std::uint32_t m_toldFrequency = VfoState{}.frequency;
     int m_toldBand = kNoBand;
     std::unique_ptr<QObject> m_pInputBlock;  // while a read waits: swallows the user's input
+    // What TuneTo changes repaints at the screen's pace: a client may tune
+    // far faster than a screen shows.
+    RepaintPace m_tuneRepaints{this};
     // The box of a lost connection is open: a later loss shows in the status
     // line only, so an adapter that bounces leaves one box, not one a bounce.
     bool m_bLossShown = false;

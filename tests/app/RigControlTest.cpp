@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTest>
@@ -26,9 +27,11 @@
 #include <unistd.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -78,6 +81,22 @@ public:
 private:
     int m_master = -1;
     int m_slave = -1;  // held open, so that the master end reads no hang-up before rigctlcom opens it
+};
+
+// Calls back on every event of the objects it filters.
+class EventSpy : public QObject {
+public:
+    using Callback = std::function<void(QObject* watched, QEvent* event)>;
+    explicit EventSpy(Callback callback) : m_callback(std::move(callback)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        m_callback(watched, event);
+        return false;
+    }
+
+private:
+    Callback m_callback;
 };
 
 class RigControlTest : public DialogTest {
@@ -499,6 +518,78 @@ TEST_F(RigControlTest, TheWindowFollowsAndTheScanStops) {
     EXPECT_EQ(ControlText(IDC_FREQUENCY), "7050000");
     EXPECT_EQ(dlg->ReadoutText(), "   07.050.000 Hz ");
     EXPECT_TRUE(WaitUntil([&] { return vfo.Frequency() == 7'050'000u; }));
+}
+
+// A client that sets frequency after frequency, in one write or each as the
+// last is answered: every F sends its frames, none lost or out of order, and
+// the window ends showing the last, painted, in the read-out and the edits
+// (their repaints may wait for the screen's next frame); an F on its own
+// shows too.
+TEST_F(RigControlTest, SetsBackToBackSendEveryFrameAndTheLastShows) {
+    Start();
+    Click(IDC_CALCULATE);  // "VFO invers" on 5.5 MHz: A .. K subtract, limits 10 kHz .. 10 MHz
+    CFrequencyReadout& readout = *dlg->findChild<CFrequencyReadout*>();
+    // What each control showed at its last paint.
+    QString readoutPainted;
+    QString frequencyPainted;
+    QString bandPainted;
+    EventSpy paints([&](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::Paint) return;
+        if (watched == &readout) readoutPainted = readout.Text();
+        if (watched == Edit(IDC_FREQUENCY)) frequencyPainted = ControlText(IDC_FREQUENCY);
+        if (watched == Edit(IDC_BAND)) bandPainted = ControlText(IDC_BAND);
+    });
+    for (QObject* control : std::initializer_list<QObject*>{&readout, Edit(IDC_FREQUENCY), Edit(IDC_BAND)})
+        control->installEventFilter(&paints);
+    const auto showsAsPainted = [&] {
+        return readoutPainted == dlg->ReadoutText() && frequencyPainted == ControlText(IDC_FREQUENCY) &&
+               bandPainted == ControlText(IDC_BAND);
+    };
+
+    const struct {
+        const char* wanted;
+        std::optional<std::uint8_t> bandByte;  // sent before the frequency; none: no band frame
+        std::uint32_t dds;
+    } steps[] = {
+        {"14074000", 20, 5'426'000}, {"14075000", std::nullopt, 5'425'000},
+        {"7074000", 10, 5'426'000},  {"7076000", std::nullopt, 5'424'000},
+        {"1840000", 0, 5'160'000},   {"28500000", 45, 5'500'000},
+    };
+    QByteArray requests;
+    QByteArray answers;
+    Bytes frames;
+    for (int round = 0; round < 20; ++round) {
+        for (const auto& step : steps) {
+            requests += QByteArray("F ") + step.wanted + '\n';
+            answers += "RPRT 0\n";
+            const Bytes tuning = TuningFrames(step.bandByte, step.dds);
+            frames.insert(frames.end(), tuning.begin(), tuning.end());
+        }
+    }
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    ASSERT_EQ(client.Ask(requests, answers), answers);
+    for (int round = 0; round < 20; ++round) {
+        for (const auto& step : steps) {
+            ASSERT_EQ(client.Ask(QByteArray("F ") + step.wanted + '\n', "\n"), "RPRT 0\n");
+            const Bytes tuning = TuningFrames(step.bandByte, step.dds);
+            frames.insert(frames.end(), tuning.begin(), tuning.end());
+        }
+    }
+    EXPECT_EQ(TakeBytes(frames.size()), frames);
+    EXPECT_TRUE(NothingMoreSent());
+    EXPECT_EQ(dlg->ReadoutText().simplified(), "28.500.000 Hz");
+    EXPECT_EQ(ControlText(IDC_FREQUENCY), "5500000");
+    EXPECT_EQ(ControlText(IDC_BAND), "J");
+    EXPECT_TRUE(WaitUntil(showsAsPainted))
+        << "painted: " << readoutPainted.toStdString() << ", " << frequencyPainted.toStdString() << ", "
+        << bandPainted.toStdString();
+
+    ASSERT_EQ(client.Ask("F 28400000\n", "\n"), "RPRT 0\n");
+    EXPECT_EQ(TakeBytes(4), FrequencyFrame(5'600'000));
+    EXPECT_EQ(dlg->ReadoutText().simplified(), "28.400.000 Hz");
+    EXPECT_TRUE(WaitUntil(showsAsPainted)) << "painted: " << readoutPainted.toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
 // The state dump's ranges are the read-out frequencies a client can ask for:
