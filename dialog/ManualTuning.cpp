@@ -92,6 +92,7 @@ std::optional<SendStatus> CVfoControlDlg::TuneTo(const BandTuning& tuning) {
     // The edits hold what the next exchange takes in: they must not bring the
     // old band or frequency back.
     const bool newBand = tuning.band != m_vfo.band;
+    // A client may tune again before the screen shows this: see m_tuneRepaints.
     m_tuneRepaints.Changing(
         {m_pReadout, GetDlgItem(IDC_FREQUENCY), newBand ? GetDlgItem(IDC_BAND) : nullptr});
     if (newBand) {
