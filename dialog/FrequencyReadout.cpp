@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -64,6 +65,23 @@ public:
 private:
     CFrequencyReadout* Readout() const { return static_cast<CFrequencyReadout*>(widget()); }
 };
+
+// From a first guess at the pixel size: down while the cell is too high,
+// then up while the next size still fits. Gives the size and its cell.
+template <typename CellAt>
+std::pair<int, int> SearchCell(int size, const CellAt& cellAt) {
+    constexpr int kCell = CFrequencyReadout::kCellHeight;
+    int cell = cellAt(size);
+    while (size > 2 && cell > kCell)
+        cell = cellAt(--size);
+    while (cell < kCell && size < kCell) {
+        const int next = cellAt(size + 1);
+        if (next > kCell) break;
+        ++size;
+        cell = next;
+    }
+    return {size, cell};
+}
 
 QAccessibleInterface* ReadoutAccessibleFactory(const QString& className, QObject* object) {
     if (object && object->isWidgetType() &&
@@ -250,7 +268,7 @@ void CFrequencyReadout::focusInEvent(QFocusEvent* event) {
     QFrame::focusInEvent(event);  // repaints
 }
 
-QFont CFrequencyReadout::ReadoutFont() const {
+void CFrequencyReadout::FindReadoutSize() const {
     // CreateFontA with height 50 and no face name: the default face with a
     // 50 px character cell. On Windows that is a face of Arial's width, as
     // the dialog's own is; here the dialog's face stands in for it (an
@@ -263,36 +281,22 @@ QFont CFrequencyReadout::ReadoutFont() const {
     // same hinting, and so the same cell as the font of that size would have,
     // without a font load. The cell grows with the size in near proportion,
     // so the face's own proportion points at the answer within a pixel or
-    // so, and the sizes there settle it. Only the size found is loaded; where
-    // its cell is not the one the resized face gave (a font configuration
-    // that hints that size differently), the search goes on with loaded
-    // fonts. The answer is kept until the widget's font changes, so a repaint
-    // measures nothing.
-    if (m_readoutFont) return *m_readoutFont;
-    QFont font = this->font();
-    const auto loadedCell = [&font](int pixelSize) {
-        font.setPixelSize(pixelSize);
-        return QFontMetrics(font).height();
+    // so, and the sizes there settle it. The face stays at the size found:
+    // it also measures the text at its plain width (TextFont). Where no face
+    // is to be had, the sizes are tried on loaded fonts.
+    if (m_readout) return;
+    ReadoutSize found;
+    found.font = font();
+    const auto loadedCell = [&found](int pixelSize) {
+        found.font.setPixelSize(pixelSize);
+        return QFontMetrics(found.font).height();
     };
-    QRawFont face = QRawFont::fromFont(font);
+    QRawFont& face = found.face;
+    face = QRawFont::fromFont(found.font);
     const auto resizedCell = [&face](int pixelSize) {
         face.setPixelSize(pixelSize);
         // As QFontMetrics::height() has it: ascent and descent, each rounded.
         return qRound(face.ascent()) + qRound(face.descent());
-    };
-    // From a first guess: down while the cell is too high, then up while the
-    // next size still fits. Gives the size and its cell.
-    const auto search = [](int size, const auto& cellAt) {
-        int cell = cellAt(size);
-        while (size > 2 && cell > kCellHeight)
-            cell = cellAt(--size);
-        while (cell < kCellHeight && size < kCellHeight) {
-            const int next = cellAt(size + 1);
-            if (next > kCellHeight) break;
-            ++size;
-            cell = next;
-        }
-        return std::pair{size, cell};
     };
     double designCell = 0;
     if (face.isValid()) {
@@ -300,21 +304,48 @@ QFont CFrequencyReadout::ReadoutFont() const {
         designCell = face.ascent() + face.descent();
     }
     if (designCell < 1) designCell = loadedCell(kCellHeight);
-    int size = std::clamp(static_cast<int>(kCellHeight * kCellHeight / designCell), 2, kCellHeight);
+    const int guess = std::clamp(static_cast<int>(kCellHeight * kCellHeight / designCell), 2, kCellHeight);
     if (face.isValid()) {
-        const auto [found, cell] = search(size, resizedCell);
-        size = found;
-        if (loadedCell(size) != cell) size = search(size, loadedCell).first;
+        const auto [size, cell] = SearchCell(guess, resizedCell);
+        face.setPixelSize(size);
+        found.font.setPixelSize(size);
+        found.cell = cell;
     } else {
-        size = search(size, loadedCell).first;
+        const auto [size, cell] = SearchCell(guess, loadedCell);
+        found.font.setPixelSize(size);
+        found.cell = cell;
+        found.checked = true;
     }
+    m_readout = std::move(found);
+}
+
+bool CFrequencyReadout::CheckReadoutSize(const QFont& loaded) const {
+    // Where a font configuration hints the size found differently from the
+    // dialog's size (its cell on the font loaded is not the resized face's),
+    // the search goes on with loaded fonts, from that size; the face no
+    // longer stands for the font.
+    if (m_readout->checked) return true;
+    m_readout->checked = true;
+    if (QFontMetrics(loaded).height() == m_readout->cell) return true;
+    QFont& font = m_readout->font;
+    const auto [size, cell] = SearchCell(font.pixelSize(), [&font](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        return QFontMetrics(font).height();
+    });
     font.setPixelSize(size);
-    m_readoutFont = font;
-    return font;
+    m_readout->cell = cell;
+    m_readout->face = QRawFont();
+    return false;
+}
+
+QFont CFrequencyReadout::ReadoutFont() const {
+    FindReadoutSize();
+    CheckReadoutSize(m_readout->font);
+    return m_readout->font;
 }
 
 void CFrequencyReadout::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) m_readoutFont.reset();
+    if (event->type() == QEvent::FontChange) m_readout.reset();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) m_digits.reset();
     QFrame::changeEvent(event);
 }
@@ -329,10 +360,35 @@ void CFrequencyReadout::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
 }
 
+int CFrequencyReadout::PlainWidthOnFace() const {
+    // The text shaped on the resized face as QFontMetrics shapes it on a
+    // loaded font, kerning included: the face's advances alone would miss
+    // the pairs it kerns. Trailing blanks count, as horizontalAdvance has them.
+    QTextLayout layout(m_text);
+    layout.setRawFont(m_readout->face);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? qRound(line.naturalTextWidth()) : 0;
+}
+
 QFont CFrequencyReadout::TextFont() const {
-    QFont font = ReadoutFont();
+    FindReadoutSize();
     const int available = contentsRect().right() + 1 - (kTextOrigin - pos()).x();
-    const int width = QFontMetrics(font).horizontalAdvance(m_text);
+    // The text's plain width decides whether it is condensed. Where the face
+    // stands for the plain font it gives that width without the plain font
+    // loaded, which a text that needs condensing never paints in; the
+    // condensed font, loaded anyway, then checks the cell the face found.
+    // The face stands for it until a font loaded shows another cell.
+    const bool onFace = m_readout->face.isValid() && available > 0;
+    const int faceWidth = onFace ? PlainWidthOnFace() : 0;
+    QFont font = m_readout->font;
+    if (!onFace || faceWidth <= available) font = ReadoutFont();
+    const int width =
+        onFace && faceWidth > available ? faceWidth : QFontMetrics(font).horizontalAdvance(m_text);
     if (width <= available || available <= 0) return font;
     // Condensed to the proportional estimate, never below half width.
     // Advances are rounded glyph by glyph and a stretch may pick a condensed
@@ -349,6 +405,10 @@ QFont CFrequencyReadout::TextFont() const {
         stretch = std::max(50, std::min(stretch - 1, stretch * available / measured));
     }
     font.setStretch(stretch);
+    // The face measured the plain width: the condensed font, the one painted,
+    // checks the cell it found; where they differ it all goes again on
+    // loaded fonts.
+    if (!CheckReadoutSize(font)) return TextFont();
     return font;
 }
 

@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QPointer>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 
@@ -96,6 +97,17 @@ private:
         int digit = -1;  // -1: on no digit
         bool upper = false;
     };
+    // The pixel size of ReadoutFont(), its cell and the face that measured
+    // it, for the current font; checked: the cell seen on a loaded font.
+    struct ReadoutSize {
+        QFont font;
+        QRawFont face;
+        int cell = 0;
+        bool checked = false;
+    };
+    void FindReadoutSize() const;
+    bool CheckReadoutSize(const QFont& loaded) const;
+    int PlainWidthOnFace() const;
     DigitGeometry MeasureDigits() const;
     Hit HitTest(QPointF point) const;
     void Step(int digit, qint64 steps);
@@ -104,7 +116,7 @@ private:
 
     QString m_text;
     std::optional<std::uint32_t> m_frequency;       // what m_text shows
-    mutable std::optional<QFont> m_readoutFont;     // ReadoutFont() for the current font
+    mutable std::optional<ReadoutSize> m_readout;   // ReadoutFont() for the current font
     mutable std::optional<DigitGeometry> m_digits;  // Digits() for the current text and frame
     WheelNotches m_wheel;
     Hit m_hover;
