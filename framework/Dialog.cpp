@@ -109,19 +109,22 @@ struct CaptionFit {
 
 CaptionFit MeasureCaption(const DlgItem& item, const QWidget* w) {
     if (!item.caption || !*item.caption) return {};
-    const QFontMetrics fm(w->font());
-    const int text = fm.horizontalAdvance(QString::fromLatin1(item.caption));
+    // Measured only where the width is the caption's alone: a check box or
+    // radio button measures its own in its size hint.
+    const auto text = [&item, w] {
+        return QFontMetrics(w->font()).horizontalAdvance(QString::fromLatin1(item.caption));
+    };
     switch (item.kind) {
         case DlgKind::Static:
             if (IsMultiLineLabel(item)) return {};
-            return {text, true};
+            return {text(), true};
         case DlgKind::CheckBox:
         case DlgKind::Radio:
             return {w->sizeHint().width(), true};
         case DlgKind::PushButton:
         case DlgKind::PushLikeCheck:
         case DlgKind::GroupBox:
-            return {text + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w), false};
+            return {text() + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w), false};
         default:
             return {};
     }
