@@ -526,7 +526,10 @@ void CDialog::timerEvent(QTimerEvent* event) {
 }
 
 void CDialog::SetIcon(const QIcon& icon, BOOL /*bBigIcon*/) {
-    // Qt keeps one icon set for every size; the static icon controls show it too.
+    // Qt keeps one icon set for every size; the static icon controls show it
+    // too. The big and the small icon are mostly one: set again, it would
+    // only tell every control once more that the window's icon changed.
+    if (testAttribute(Qt::WA_SetWindowIcon) && windowIcon().cacheKey() == icon.cacheKey()) return;
     setWindowIcon(icon);
     for (QWidget* w : m_iconControls)
         static_cast<QLabel*>(w)->setPixmap(icon.pixmap(32, 32));
