@@ -114,7 +114,7 @@ CFrequencyReadout::CFrequencyReadout(QWidget* parent) : QFrame(parent) {
 void CFrequencyReadout::SetText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
-    m_digits.reset();
+    ForgetLayout();
     setAccessibleDescription(text);
     const QByteArray latin = text.toLatin1();
     const auto frequency =
@@ -346,17 +346,17 @@ QFont CFrequencyReadout::ReadoutFont() const {
 
 void CFrequencyReadout::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) m_readout.reset();
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) m_digits.reset();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) ForgetLayout();
     QFrame::changeEvent(event);
 }
 
 void CFrequencyReadout::moveEvent(QMoveEvent* event) {
-    m_digits.reset();  // the text's place is fixed in the dialog, not in the frame
+    ForgetLayout();  // the text's place is fixed in the dialog, not in the frame
     QFrame::moveEvent(event);
 }
 
 void CFrequencyReadout::resizeEvent(QResizeEvent* event) {
-    m_digits.reset();  // a narrower frame condenses the text
+    ForgetLayout();  // a narrower frame condenses the text
     QFrame::resizeEvent(event);
 }
 
@@ -376,8 +376,18 @@ int CFrequencyReadout::PlainWidthOnFace() const {
 }
 
 QFont CFrequencyReadout::TextFont() const {
-    FindReadoutSize();
+    // Kept for the same text, font and room: a repaint measures nothing, and
+    // a new text is measured once for its paint and its digits' cells. The
+    // room is compared, not only followed by events: a frame not shown yet
+    // takes its geometry without a resize or move event.
     const int available = contentsRect().right() + 1 - (kTextOrigin - pos()).x();
+    if (!m_textFont || m_textFont->available != available)
+        m_textFont = TextFontFor{available, FindTextFont(available)};
+    return m_textFont->font;
+}
+
+QFont CFrequencyReadout::FindTextFont(int available) const {
+    FindReadoutSize();
     // The text's plain width decides whether it is condensed. Where the face
     // stands for the plain font it gives that width without the plain font
     // loaded, which a text that needs condensing never paints in; the
@@ -408,7 +418,7 @@ QFont CFrequencyReadout::TextFont() const {
     // The face measured the plain width: the condensed font, the one painted,
     // checks the cell it found; where they differ it all goes again on
     // loaded fonts.
-    if (!CheckReadoutSize(font)) return TextFont();
+    if (!CheckReadoutSize(font)) return FindTextFont(available);
     return font;
 }
 

@@ -108,6 +108,17 @@ private:
     void FindReadoutSize() const;
     bool CheckReadoutSize(const QFont& loaded) const;
     int PlainWidthOnFace() const;
+    QFont FindTextFont(int available) const;
+    struct TextFontFor {
+        int available = 0;  // px from the text's left end to the frame's inside right
+        QFont font;
+    };
+    // The text, the font or the frame changed: the text's font and the
+    // digits' cells are measured again when next asked for.
+    void ForgetLayout() {
+        m_textFont.reset();
+        m_digits.reset();
+    }
     DigitGeometry MeasureDigits() const;
     Hit HitTest(QPointF point) const;
     void Step(int digit, qint64 steps);
@@ -117,6 +128,7 @@ private:
     QString m_text;
     std::optional<std::uint32_t> m_frequency;       // what m_text shows
     mutable std::optional<ReadoutSize> m_readout;   // ReadoutFont() for the current font
+    mutable std::optional<TextFontFor> m_textFont;  // TextFont() for the current text and font
     mutable std::optional<DigitGeometry> m_digits;  // Digits() for the current text and frame
     WheelNotches m_wheel;
     Hit m_hover;

@@ -261,6 +261,10 @@ TEST(FrequencyReadout, CondensesTextOnlyWhereItWouldLeaveTheFrame) {
     EXPECT_LE(22 + metrics.horizontalAdvance(readout.Text()), readout.geometry().right() + 1 - 2);
     EXPECT_GT(metrics.horizontalAdvance(readout.Text()), textWidth * 3 / 4 - 2 - 30)
         << "condensed far more than needed";
+
+    // A shorter text in the same frame: the plain font again.
+    readout.SetText(QStringLiteral("   5"));
+    EXPECT_EQ(readout.TextFont(), readout.ReadoutFont());
 }
 
 // The font the text is painted in, found as it was when every size and
