@@ -9,8 +9,10 @@ add_library(vfo_bench_firstpaint STATIC ${VFO_BENCH_PROCESS}/FirstPaint.cpp ${VF
 target_link_libraries(vfo_bench_firstpaint PUBLIC Qt6::Widgets)
 
 add_executable(bench_vfocontrol ${PROJECT_SOURCE_DIR}/app/main.cpp ${VFO_BENCH_PROCESS}/ProgramProbe.cpp)
-# Rig control as the program has it: a module where the program loads one.
+# Rig control as the program has it: a module where the program loads one;
+# its libraries in the program's order (app/CMakeLists.txt).
 target_link_libraries(bench_vfocontrol PRIVATE vfo_app ${vfo_rigcontrol_for_program} vfo_bench_firstpaint)
+vfo_qt_libraries_first(bench_vfocontrol)
 set_target_properties(bench_vfocontrol PROPERTIES ENABLE_EXPORTS ${VFO_RIGCTL_MODULE})
 
 add_executable(bench_baseline_dialog ${VFO_BENCH_PROCESS}/BaselineDialog.cpp)

@@ -13,11 +13,11 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -68,6 +68,23 @@ private:
     CFrequencyReadout* Readout() const { return static_cast<CFrequencyReadout*>(widget()); }
 };
 
+// From a first guess at the pixel size: down while the cell is too high,
+// then up while the next size still fits. Gives the size and its cell.
+template <typename CellAt>
+std::pair<int, int> SearchCell(int size, const CellAt& cellAt) {
+    constexpr int kCell = CFrequencyReadout::kCellHeight;
+    int cell = cellAt(size);
+    while (size > 2 && cell > kCell)
+        cell = cellAt(--size);
+    while (cell < kCell && size < kCell) {
+        const int next = cellAt(size + 1);
+        if (next > kCell) break;
+        ++size;
+        cell = next;
+    }
+    return {size, cell};
+}
+
 QAccessibleInterface* ReadoutAccessibleFactory(const QString& className, QObject* object) {
     if (object && object->isWidgetType() &&
         className == QLatin1String(CFrequencyReadout::staticMetaObject.className()))
@@ -99,7 +116,7 @@ CFrequencyReadout::CFrequencyReadout(QWidget* parent) : QFrame(parent) {
 void CFrequencyReadout::SetText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
-    m_painted.reset();
+    ForgetLayout();
     setAccessibleDescription(text);
     const QByteArray latin = text.toLatin1();
     const auto frequency =
@@ -128,9 +145,8 @@ void CFrequencyReadout::RequestFrequency(std::uint32_t hertz) {
 const CFrequencyReadout::PaintedText& CFrequencyReadout::Painted() const {
     // Kept until the text, the font or the frame's place or size change:
     // every repaint draws from it, and a wheel notch or a click finds its
-    // digit in it. The text's place is fixed in the dialog, not in the
-    // frame, and a narrower frame condenses the text; a hidden widget hears
-    // of neither, so the frame it was made for is kept with it.
+    // digit in it. The frame is compared too: a frame not shown yet takes
+    // its geometry without a resize or move event.
     if (!m_painted || m_painted->frame != geometry() || m_painted->inside != contentsRect())
         m_painted = LayOut();
     return *m_painted;
@@ -140,18 +156,22 @@ CFrequencyReadout::PaintedText CFrequencyReadout::LayOut() const {
     PaintedText painted;
     painted.frame = geometry();
     painted.inside = contentsRect();
-    int width = 0;
-    std::tie(painted.font, width) = FittingFont();
+    painted.font = TextFont();
     const QFontMetrics metrics(painted.font);
     // One layout of the whole line, kept with its glyphs, as drawText would
-    // make it for every repaint.
+    // make it for every repaint. Its width counts the trailing blanks, as
+    // horizontalAdvance has them: the text's cell.
     painted.layout = std::make_unique<QTextLayout>(m_text, painted.font, this);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    painted.layout->setTextOption(option);
     painted.layout->setCacheEnabled(true);
     painted.layout->beginLayout();
     const QTextLine line = painted.layout->createLine();
     painted.layout->endLayout();
+    // The text's place is fixed in the dialog, not in the frame.
     const QPoint origin = kTextOrigin - pos();
-    painted.cell = QRect(origin, QSize(width, metrics.height()));
+    painted.cell = QRect(origin, QSize(qRound(line.naturalTextWidth()), metrics.height()));
     if (!m_frequency) return painted;
     // Each digit's cell from its own left edge to the next character's: the
     // edges of the columns from the first digit to the character after the
@@ -276,7 +296,7 @@ void CFrequencyReadout::focusInEvent(QFocusEvent* event) {
     QFrame::focusInEvent(event);  // repaints
 }
 
-QFont CFrequencyReadout::ReadoutFont() const {
+void CFrequencyReadout::FindReadoutSize() const {
     // CreateFontA with height 50 and no face name: the default face with a
     // 50 px character cell. On Windows that is a face of Arial's width, as
     // the dialog's own is; here the dialog's face stands in for it (an
@@ -289,36 +309,22 @@ QFont CFrequencyReadout::ReadoutFont() const {
     // same hinting, and so the same cell as the font of that size would have,
     // without a font load. The cell grows with the size in near proportion,
     // so the face's own proportion points at the answer within a pixel or
-    // so, and the sizes there settle it. Only the size found is loaded; where
-    // its cell is not the one the resized face gave (a font configuration
-    // that hints that size differently), the search goes on with loaded
-    // fonts. The answer is kept until the widget's font changes, so a repaint
-    // measures nothing.
-    if (m_readoutFont) return *m_readoutFont;
-    QFont font = this->font();
-    const auto loadedCell = [&font](int pixelSize) {
-        font.setPixelSize(pixelSize);
-        return QFontMetrics(font).height();
+    // so, and the sizes there settle it. The face stays at the size found:
+    // it also measures the text at its plain width (TextFont). Where no face
+    // is to be had, the sizes are tried on loaded fonts.
+    if (m_readout) return;
+    ReadoutSize found;
+    found.font = font();
+    const auto loadedCell = [&found](int pixelSize) {
+        found.font.setPixelSize(pixelSize);
+        return QFontMetrics(found.font).height();
     };
-    QRawFont face = QRawFont::fromFont(font);
+    QRawFont& face = found.face;
+    face = QRawFont::fromFont(found.font);
     const auto resizedCell = [&face](int pixelSize) {
         face.setPixelSize(pixelSize);
         // As QFontMetrics::height() has it: ascent and descent, each rounded.
         return qRound(face.ascent()) + qRound(face.descent());
-    };
-    // From a first guess: down while the cell is too high, then up while the
-    // next size still fits. Gives the size and its cell.
-    const auto search = [](int size, const auto& cellAt) {
-        int cell = cellAt(size);
-        while (size > 2 && cell > kCellHeight)
-            cell = cellAt(--size);
-        while (cell < kCellHeight && size < kCellHeight) {
-            const int next = cellAt(size + 1);
-            if (next > kCellHeight) break;
-            ++size;
-            cell = next;
-        }
-        return std::pair{size, cell};
     };
     double designCell = 0;
     if (face.isValid()) {
@@ -326,48 +332,122 @@ QFont CFrequencyReadout::ReadoutFont() const {
         designCell = face.ascent() + face.descent();
     }
     if (designCell < 1) designCell = loadedCell(kCellHeight);
-    int size = std::clamp(static_cast<int>(kCellHeight * kCellHeight / designCell), 2, kCellHeight);
+    const int guess = std::clamp(static_cast<int>(kCellHeight * kCellHeight / designCell), 2, kCellHeight);
     if (face.isValid()) {
-        const auto [found, cell] = search(size, resizedCell);
-        size = found;
-        if (loadedCell(size) != cell) size = search(size, loadedCell).first;
+        const auto [size, cell] = SearchCell(guess, resizedCell);
+        face.setPixelSize(size);
+        found.font.setPixelSize(size);
+        found.cell = cell;
     } else {
-        size = search(size, loadedCell).first;
+        const auto [size, cell] = SearchCell(guess, loadedCell);
+        found.font.setPixelSize(size);
+        found.cell = cell;
+        found.checked = true;
     }
+    m_readout = std::move(found);
+}
+
+bool CFrequencyReadout::CheckReadoutSize(const QFont& loaded) const {
+    // Where a font configuration hints the size found differently from the
+    // dialog's size (its cell on the font loaded is not the resized face's),
+    // the search goes on with loaded fonts, from that size; the face no
+    // longer stands for the font.
+    if (m_readout->checked) return true;
+    m_readout->checked = true;
+    if (QFontMetrics(loaded).height() == m_readout->cell) return true;
+    QFont& font = m_readout->font;
+    const auto [size, cell] = SearchCell(font.pixelSize(), [&font](int pixelSize) {
+        font.setPixelSize(pixelSize);
+        return QFontMetrics(font).height();
+    });
     font.setPixelSize(size);
-    m_readoutFont = font;
-    return font;
+    m_readout->cell = cell;
+    m_readout->face = QRawFont();
+    return false;
+}
+
+QFont CFrequencyReadout::ReadoutFont() const {
+    FindReadoutSize();
+    CheckReadoutSize(m_readout->font);
+    return m_readout->font;
 }
 
 void CFrequencyReadout::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
-        m_readoutFont.reset();
-        m_painted.reset();
-    }
+    if (event->type() == QEvent::FontChange) m_readout.reset();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ContentsRectChange) ForgetLayout();
     QFrame::changeEvent(event);
 }
 
-std::pair<QFont, int> CFrequencyReadout::FittingFont() const {
-    QFont font = ReadoutFont();
+void CFrequencyReadout::moveEvent(QMoveEvent* event) {
+    ForgetLayout();  // the text's place is fixed in the dialog, not in the frame
+    QFrame::moveEvent(event);
+}
+
+void CFrequencyReadout::resizeEvent(QResizeEvent* event) {
+    ForgetLayout();  // a narrower frame condenses the text
+    QFrame::resizeEvent(event);
+}
+
+int CFrequencyReadout::PlainWidthOnFace() const {
+    // The text shaped on the resized face as QFontMetrics shapes it on a
+    // loaded font, kerning included: the face's advances alone would miss
+    // the pairs it kerns. Trailing blanks count, as horizontalAdvance has them.
+    QTextLayout layout(m_text);
+    layout.setRawFont(m_readout->face);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? qRound(line.naturalTextWidth()) : 0;
+}
+
+QFont CFrequencyReadout::TextFont() const {
+    // Kept for the same text, font and room: a repaint measures nothing, and
+    // a new text is measured once for its paint and its digits' cells. The
+    // room is compared, not only followed by events: a frame not shown yet
+    // takes its geometry without a resize or move event.
     const int available = contentsRect().right() + 1 - (kTextOrigin - pos()).x();
-    const auto widthAt = [this, &font](int stretch) {
-        font.setStretch(stretch);
-        return QFontMetrics(font).horizontalAdvance(m_text);
-    };
-    const int width = QFontMetrics(font).horizontalAdvance(m_text);
-    if (width <= available || available <= 0) return {font, width};
+    if (!m_textFont || m_textFont->available != available)
+        m_textFont = TextFontFor{available, FindTextFont(available)};
+    return m_textFont->font;
+}
+
+QFont CFrequencyReadout::FindTextFont(int available) const {
+    FindReadoutSize();
+    // The text's plain width decides whether it is condensed. Where the face
+    // stands for the plain font it gives that width without the plain font
+    // loaded, which a text that needs condensing never paints in; the
+    // condensed font, loaded anyway, then checks the cell the face found.
+    // The face stands for it until a font loaded shows another cell.
+    const bool onFace = m_readout->face.isValid() && available > 0;
+    const int faceWidth = onFace ? PlainWidthOnFace() : 0;
+    QFont font = m_readout->font;
+    if (!onFace || faceWidth <= available) font = ReadoutFont();
+    const int width =
+        onFace && faceWidth > available ? faceWidth : QFontMetrics(font).horizontalAdvance(m_text);
+    if (width <= available || available <= 0) return font;
     // Condensed to the proportional estimate, never below half width.
     // Advances are rounded glyph by glyph and a stretch may pick a condensed
     // face, so the text may still end outside: then re-aim by the width
     // measured. Every stretch tried is a font loaded, so the first that fits
     // is kept.
+    const auto fits = [this, &font, available](int stretch) {
+        font.setStretch(stretch);
+        return QFontMetrics(font).horizontalAdvance(m_text) <= available;
+    };
     int stretch = std::min(99, 100 * available / width);
-    int measured = widthAt(stretch);
-    while (stretch > 50 && measured > available) {
+    while (stretch > 50 && !fits(stretch)) {
+        const int measured = QFontMetrics(font).horizontalAdvance(m_text);
         stretch = std::max(50, std::min(stretch - 1, stretch * available / measured));
-        measured = widthAt(stretch);
     }
-    return {font, measured};
+    font.setStretch(stretch);
+    // The face measured the plain width: the condensed font, the one painted,
+    // checks the cell it found; where they differ it all goes again on
+    // loaded fonts.
+    if (!CheckReadoutSize(font)) return FindTextFont(available);
+    return font;
 }
 
 void CFrequencyReadout::paintEvent(QPaintEvent* event) {

@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QPointer>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <QTextLayout>
@@ -29,7 +30,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <utility>
 
 class CFrequencyReadout : public QFrame {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
     // horizontally (same 50 px cell) just enough that the text ends inside
     // the frame. A face of Arial's width fits the frame; a wider face (DejaVu
     // Sans runs about 12 % wider than Arial) would otherwise lose the "Hz".
-    QFont TextFont() const { return Painted().font; }
+    QFont TextFont() const;
 
     // The frequency the text shows, or nothing where it shows none (the
     // short forms of a negative value): then the read-out takes no input.
@@ -86,6 +86,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -97,6 +99,22 @@ private:
     struct Hit {
         int digit = -1;  // -1: on no digit
         bool upper = false;
+    };
+    // The pixel size of ReadoutFont(), its cell and the face that measured
+    // it, for the current font; checked: the cell seen on a loaded font.
+    struct ReadoutSize {
+        QFont font;
+        QRawFont face;
+        int cell = 0;
+        bool checked = false;
+    };
+    void FindReadoutSize() const;
+    bool CheckReadoutSize(const QFont& loaded) const;
+    int PlainWidthOnFace() const;
+    QFont FindTextFont(int available) const;
+    struct TextFontFor {
+        int available = 0;  // px from the text's left end to the frame's inside right
+        QFont font;
     };
     // The current text as it is painted: laid out once for the text, the
     // font and the frame's place and size, and drawn from that layout, so
@@ -111,20 +129,25 @@ private:
     };
     const PaintedText& Painted() const;
     PaintedText LayOut() const;  // Painted() anew, for the text, font and frame as they are
-    // TextFont() and the text's width in it.
-    std::pair<QFont, int> FittingFont() const;
     // What the text, the hover mark and the cursor can cover: the frame's
     // inside from the text's top-left corner on.
     QRect TextArea() const;
+    // The text, the font or the frame changed: the text's font and its
+    // layout are made again when next asked for.
+    void ForgetLayout() {
+        m_textFont.reset();
+        m_painted.reset();
+    }
     Hit HitTest(QPointF point) const;
     void Step(int digit, qint64 steps);
     void SetHover(Hit hover);
     void MoveCursor(int digit);
 
     QString m_text;
-    std::optional<std::uint32_t> m_frequency;      // what m_text shows
-    mutable std::optional<QFont> m_readoutFont;    // ReadoutFont() for the current font
-    mutable std::optional<PaintedText> m_painted;  // Painted() for the current text, font and frame
+    std::optional<std::uint32_t> m_frequency;       // what m_text shows
+    mutable std::optional<ReadoutSize> m_readout;   // ReadoutFont() for the current font
+    mutable std::optional<TextFontFor> m_textFont;  // TextFont() for the current text and font
+    mutable std::optional<PaintedText> m_painted;   // Painted() for the current text, font and frame
     WheelNotches m_wheel;
     Hit m_hover;
     int m_cursor = 0;

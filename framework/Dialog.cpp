@@ -109,19 +109,22 @@ struct CaptionFit {
 
 CaptionFit MeasureCaption(const DlgItem& item, const QWidget* w) {
     if (!item.caption || !*item.caption) return {};
-    const QFontMetrics fm(w->font());
-    const int text = fm.horizontalAdvance(QString::fromLatin1(item.caption));
+    // Measured only where the width is the caption's alone: a check box or
+    // radio button measures its own in its size hint.
+    const auto text = [&item, w] {
+        return QFontMetrics(w->font()).horizontalAdvance(QString::fromLatin1(item.caption));
+    };
     switch (item.kind) {
         case DlgKind::Static:
             if (IsMultiLineLabel(item)) return {};
-            return {text, true};
+            return {text(), true};
         case DlgKind::CheckBox:
         case DlgKind::Radio:
             return {w->sizeHint().width(), true};
         case DlgKind::PushButton:
         case DlgKind::PushLikeCheck:
         case DlgKind::GroupBox:
-            return {text + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w), false};
+            return {text() + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w), false};
         default:
             return {};
     }
@@ -523,7 +526,10 @@ void CDialog::timerEvent(QTimerEvent* event) {
 }
 
 void CDialog::SetIcon(const QIcon& icon, BOOL /*bBigIcon*/) {
-    // Qt keeps one icon set for every size; the static icon controls show it too.
+    // Qt keeps one icon set for every size; the static icon controls show it
+    // too. The big and the small icon are mostly one: set again, it would
+    // only tell every control once more that the window's icon changed.
+    if (testAttribute(Qt::WA_SetWindowIcon) && windowIcon().cacheKey() == icon.cacheKey()) return;
     setWindowIcon(icon);
     for (QWidget* w : m_iconControls)
         static_cast<QLabel*>(w)->setPixmap(icon.pixmap(32, 32));

@@ -15,11 +15,15 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -311,6 +315,89 @@ TEST(FrequencyReadout, CondensesTextOnlyWhereItWouldLeaveTheFrame) {
     EXPECT_LE(22 + metrics.horizontalAdvance(readout.Text()), readout.geometry().right() + 1 - 2);
     EXPECT_GT(metrics.horizontalAdvance(readout.Text()), textWidth * 3 / 4 - 2 - 30)
         << "condensed far more than needed";
+
+    // A shorter text in the same frame: the plain font again.
+    readout.SetText(QStringLiteral("   5"));
+    EXPECT_EQ(readout.TextFont(), readout.ReadoutFont());
+}
+
+// The font the text is painted in, found as it was when every size and
+// stretch was tried on a font loaded: the largest pixel size whose cell is
+// at most 50 px, the text measured in it, and where it leaves the frame the
+// same re-aimed stretches on the condensed fonts. It runs in a thread of its
+// own, whose font cache holds only the fonts it loads itself.
+struct PaintedFont {
+    int pixelSize = 0;
+    int stretch = 0;
+    int cell = 0;
+    int plainWidth = 0;
+};
+
+PaintedFont AsLoadedFontsHaveIt(const QFont& inherited, const QString& text, int available) {
+    PaintedFont found;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        QFont font = inherited;
+        for (int size = CFrequencyReadout::kCellHeight + 10; size > 2; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).height() <= CFrequencyReadout::kCellHeight) break;
+        }
+        found.pixelSize = font.pixelSize();
+        found.plainWidth = QFontMetrics(font).horizontalAdvance(text);
+        if (found.plainWidth > available) {
+            int stretch = std::min(99, 100 * available / found.plainWidth);
+            for (font.setStretch(stretch);
+                 stretch > 50 && QFontMetrics(font).horizontalAdvance(text) > available;
+                 font.setStretch(stretch)) {
+                stretch = std::max(50, std::min(stretch - 1, stretch * available /
+                                                                 QFontMetrics(font).horizontalAdvance(text)));
+            }
+        }
+        found.stretch = font.stretch();
+        found.cell = QFontMetrics(font).height();
+    }));
+    thread->start();
+    thread->wait();
+    return found;
+}
+
+// The read-out measures its text's plain width on the face it sized, not on
+// a font loaded for it: the same size, cell and stretch as loaded fonts give,
+// in the face the dialog has and the one it inherits alone, for texts
+// of other digits (the face kerns some of them) and frames that just hold
+// the text, are a pixel too narrow, or far too narrow.
+TEST(FrequencyReadout, TextFontIsTheOneLoadedFontsGive) {
+    // The dialog's face in this font set (Liberation Sans kerns "11").
+    QWidget dialog;
+    const QByteArray face = qgetenv("VFO_TEST_FACE");
+    QFont dialogFont = face.isEmpty() ? QGuiApplication::font() : QFont(QString::fromUtf8(face));
+    dialogFont.setPointSize(8);
+    dialog.setFont(dialogFont);
+    const QString texts[] = {QStringLiteral("   05.000.000 Hz "), QStringLiteral("   14.200.000 Hz "),
+                             QStringLiteral("   01.830.000 Hz "), QStringLiteral("   27.417.469 Hz "),
+                             QStringLiteral("   11.111.111 Hz "), QStringLiteral("   97.500.00")};
+    for (QWidget* parent : {static_cast<QWidget*>(nullptr), &dialog}) {
+        for (const QString& text : texts) {
+            const QFont inherited = parent ? dialog.font() : QGuiApplication::font();
+            const int plain = AsLoadedFontsHaveIt(inherited, text, INT_MAX).plainWidth;
+            // Beside the frame's own width, widths where a pixel more or less
+            // in the plain width would change the first stretch tried.
+            for (const int available :
+                 {plain + 1, plain, plain - 1, (97 * plain + 99) / 100, (98 * plain + 99) / 100,
+                  (99 * plain + 99) / 100, plain * 3 / 4, 334 - 4}) {
+                SCOPED_TRACE(testing::Message() << (parent ? "in a dialog" : "alone") << ", \""
+                                                << text.toStdString() << "\" in " << available << " px");
+                const PaintedFont expected = AsLoadedFontsHaveIt(inherited, text, available);
+                // A fresh read-out each time, as a start has it: nothing found before.
+                CFrequencyReadout readout(parent);
+                readout.SetText(text);
+                readout.setGeometry(20, 7, available + 4, 55);  // the text starts 2 px in, 2 px of frame
+                const QFont font = readout.TextFont();
+                EXPECT_EQ(font.pixelSize(), expected.pixelSize);
+                EXPECT_EQ(font.stretch(), expected.stretch);
+                EXPECT_EQ(QFontMetrics(font).height(), expected.cell);
+            }
+        }
+    }
 }
 
 TEST(FrequencyReadout, PaintsBlueTextAtDialogPosition) {
