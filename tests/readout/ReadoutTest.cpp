@@ -218,8 +218,9 @@ TEST(FrequencyReadout, KeepsTextAndRepaintsOnlyOnChange) {
 
 // A new text repaints the text's area alone, not the sunken edge: what the
 // window shows after each change is what the whole read-out draws, plain and
-// condensed, with and without the focus's frame and cursor.
-TEST(FrequencyReadout, ANewTextShowsAsAWholeRepaintDrawsIt) {
+// condensed, with and without the focus's frame and cursor. (A look, as the
+// pointer's and the focus's: it needs its window active throughout.)
+TEST(ReadoutLook, ANewTextShowsAsAWholeRepaintDrawsIt) {
     Host host;
     PaintCounter readoutPaints(&host.readout);
     PaintCounter sentinelPaints(&host.sentinel);
