@@ -147,7 +147,8 @@ const CFrequencyReadout::PaintedText& CFrequencyReadout::Painted() const {
     // every repaint draws from it, and a wheel notch or a click finds its
     // digit in it. The frame is compared too: a frame not shown yet takes
     // its geometry without a resize or move event.
-    if (!m_painted || m_painted->frame != geometry() || m_painted->inside != contentsRect())
+    if (!m_painted || !m_painted->current || m_painted->frame != geometry() ||
+        m_painted->inside != contentsRect())
         m_painted = LayOut();
     return *m_painted;
 }

@@ -126,6 +126,7 @@ private:
         std::unique_ptr<QTextLayout> layout;
         QRect cell;  // where the text is drawn, in this widget's coordinates
         DigitGeometry digits;
+        bool current = true;  // false: the text or the font changed since
     };
     const PaintedText& Painted() const;
     PaintedText LayOut() const;  // Painted() anew, for the text, font and frame as they are
@@ -133,10 +134,11 @@ private:
     // inside from the text's top-left corner on.
     QRect TextArea() const;
     // The text, the font or the frame changed: the text's font and its
-    // layout are made again when next asked for.
+    // layout are made again when next asked for. The old layout goes only
+    // then, with the repaint: not on the way from a step to the wire.
     void ForgetLayout() {
         m_textFont.reset();
-        m_painted.reset();
+        if (m_painted) m_painted->current = false;
     }
     Hit HitTest(QPointF point) const;
     void Step(int digit, qint64 steps);
