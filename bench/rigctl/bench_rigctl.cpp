@@ -266,6 +266,25 @@ bool WaitForAnswer(quint16 port) {
     return false;
 }
 
+// The program's own wiring on a simulated VFO: the real dialog with COM1 on
+// it, and rig control in front of it on a free loopback port.
+struct WiredDialog {
+    CVfoControlDlg dlg;
+    std::optional<RigControl> rig;
+
+    // The port rig control listens on, once COM1 is held; else nothing.
+    std::optional<quint16> Start(const vfosim::PtyVfo& vfo) {
+        SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
+        dlg.m_nComPort = 1;
+        dlg.Create();
+        RigctlConfig config;
+        config.port = 0;
+        rig.emplace(dlg, config);
+        if (!rig->SetEnabled(true) || !dlg.m_link.IsHeld()) return std::nullopt;
+        return rig->Status().port;
+    }
+};
+
 struct DialogFigures {
     std::optional<double> setUs;             // median F round trip through the dialog
     Rounds setRatio;                         // against rigctld's f, round by round
@@ -279,16 +298,12 @@ DialogFigures ThroughTheDialog(QApplication& app, std::optional<quint16> rigctld
     AfxSetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });  // the read's time-out
     vfosim::PtyVfo vfo;
     vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
-    SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
-    CVfoControlDlg dlg;
-    dlg.m_nComPort = 1;
-    dlg.Create();
-    RigctlConfig config;
-    config.port = 0;
-    RigControl rig(dlg, config);
+    WiredDialog wired;
+    CVfoControlDlg& dlg = wired.dlg;
     DialogFigures figures;
-    if (!rig.SetEnabled(true) || !dlg.m_link.IsHeld()) return figures;
-    const quint16 port = rig.Status().port;
+    const std::optional<quint16> listening = wired.Start(vfo);
+    if (!listening) return figures;
+    const quint16 port = *listening;
 
     std::atomic<bool> reading{false};
     std::atomic<bool> asked{false};
@@ -368,15 +383,11 @@ FloodFigures FloodThroughTheDialog(QApplication& app) {
         const std::lock_guard<std::mutex> lock(mutex);
         arrivals.emplace_back(hz, Clock::now());
     });
-    SetPortDevice(QStringLiteral("COM1"), QString::fromStdString(vfo.SlavePath()));
-    CVfoControlDlg dlg;
-    dlg.m_nComPort = 1;
-    dlg.Create();
-    RigctlConfig config;
-    config.port = 0;
-    RigControl rig(dlg, config);
-    if (!rig.SetEnabled(true) || !dlg.m_link.IsHeld()) return figures;
-    const quint16 port = rig.Status().port;
+    WiredDialog wired;
+    const CVfoControlDlg& dlg = wired.dlg;
+    const std::optional<quint16> listening = wired.Start(vfo);
+    if (!listening) return figures;
+    const quint16 port = *listening;
 
     Clock::time_point lastSet;
     bool ok = false;
