@@ -16,19 +16,25 @@
 
 namespace {
 
-// The text a label showed at its last paint.
+// The texts a label showed, paint by paint. The window system may paint a
+// label again at any time (under Wine another test's window passing over
+// it), so what counts is which texts were painted, not how often.
 class Shown : public QObject {
 public:
     explicit Shown(QLabel* label) : m_label(label) { label->installEventFilter(this); }
-    QString text;
-    int paints = 0;
+    QStringList texts;
+    QString Last() const { return texts.isEmpty() ? QString() : texts.last(); }
+    // The distinct texts painted from paint `from` on, in their order.
+    QStringList Since(qsizetype from) const {
+        QStringList distinct;
+        for (qsizetype i = from; i < texts.size(); ++i)
+            if (distinct.isEmpty() || distinct.last() != texts[i]) distinct << texts[i];
+        return distinct;
+    }
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            text = m_label->text();
-            ++paints;
-        }
+        if (event->type() == QEvent::Paint) texts << m_label->text();
         return false;
     }
 
@@ -66,8 +72,8 @@ TEST(RepaintPace, AChangeAfterAQuietFrameShowsAtOnceAndTheRestAtTheFrameEnd) {
     band.setText(QStringLiteral("E"));
     EXPECT_FALSE(pace.IsHolding());
     PaintWhatIsDue();
-    EXPECT_EQ(frequencyShown.text, QStringLiteral("14074000"));
-    EXPECT_EQ(bandShown.text, QStringLiteral("E"));
+    EXPECT_EQ(frequencyShown.Last(), QStringLiteral("14074000"));
+    EXPECT_EQ(bandShown.Last(), QStringLiteral("E"));
 
     // Within the frame: the labels take the changes, their repaints wait; a
     // control the pace was not told of repaints as ever.
@@ -80,19 +86,18 @@ TEST(RepaintPace, AChangeAfterAQuietFrameShowsAtOnceAndTheRestAtTheFrameEnd) {
     band.setText(QStringLiteral("C"));
     other.setText(QStringLiteral("changed"));
     EXPECT_TRUE(pace.IsHolding());
-    const int paintsBefore = frequencyShown.paints;
+    const qsizetype held = frequencyShown.texts.size();
     PaintWhatIsDue();
-    EXPECT_EQ(frequencyShown.paints, paintsBefore);
-    EXPECT_EQ(frequencyShown.text, QStringLiteral("14074000"));
-    EXPECT_EQ(otherShown.text, QStringLiteral("changed"));
+    EXPECT_EQ(frequencyShown.texts.size(), held);
+    EXPECT_EQ(frequencyShown.Last(), QStringLiteral("14074000"));
+    EXPECT_EQ(otherShown.Last(), QStringLiteral("changed"));
     EXPECT_EQ(frequency.text(), QStringLiteral("7076000"));
 
-    // The frame ends: the last of the changes shows, once.
+    // The frame ends: the last of the changes shows, and nothing before it.
     ASSERT_TRUE(WaitUntil([&] { return !pace.IsHolding(); }));
     PaintWhatIsDue();
-    EXPECT_EQ(frequencyShown.text, QStringLiteral("7076000"));
-    EXPECT_EQ(bandShown.text, QStringLiteral("C"));
-    EXPECT_EQ(frequencyShown.paints, paintsBefore + 1);
+    EXPECT_EQ(frequencyShown.Since(held), QStringList{QStringLiteral("7076000")});
+    EXPECT_EQ(bandShown.Last(), QStringLiteral("C"));
 
     // Within a frame of that end another change waits again; after a quiet
     // frame the next one is painted at once.
@@ -105,7 +110,7 @@ TEST(RepaintPace, AChangeAfterAQuietFrameShowsAtOnceAndTheRestAtTheFrameEnd) {
     frequency.setText(QStringLiteral("3600000"));
     EXPECT_FALSE(pace.IsHolding());
     PaintWhatIsDue();
-    EXPECT_EQ(frequencyShown.text, QStringLiteral("3600000"));
+    EXPECT_EQ(frequencyShown.Last(), QStringLiteral("3600000"));
 }
 
 // Updates someone else turned off stay off: the frame's end turns on only
