@@ -1,9 +1,10 @@
 // What a rig-control client may send: any byte stream, cut into pieces any
 // way, through one session as the server keeps it per connection, against a
 // stand-in VFO. Its promises: every line that holds a request is answered
-// until the session ends, by quit or by a line over the limit, which is
-// refused and never run; no line's answer grows beyond what its bytes can
-// ask for; and the pieces the bytes came in change nothing.
+// until the session ends, by quit, by a line over the limit, which is
+// refused and never run, or by a line of HTTP, which is never answered nor
+// run; no line's answer grows beyond what its bytes can ask for; and the
+// pieces the bytes came in change nothing.
 //
 // Input: one byte k, then k % 8 piece lengths (one byte each, 0..255), then
 // the stream. The stream is fed whole, byte by byte, and in pieces of those
@@ -97,15 +98,19 @@ void CheckAnswers(const Run& run, std::string_view stream) {
             return;
         }
         FUZZ_CHECK(i < whole);  // an unended line within the limit waits for its end
+        FUZZ_CHECK(!rigctl::IsHttpLine(lines[i]));
         FUZZ_CHECK(answer.empty() == IsBlank(lines[i]));
         FUZZ_CHECK(answer.empty() || answer.back() == '\n');
         FUZZ_CHECK(answer.size() <= MostAnswerFor(lines[i]));
     }
     if (run.ended) {
-        // By quit, whose own answer closes the line's.
-        FUZZ_CHECK(!run.answers.empty());
-        const std::string& last = run.answers.back();
-        FUZZ_CHECK(last.size() >= 7 && last.compare(last.size() - 7, 7, "RPRT 0\n") == 0);
+        // By quit, whose own answer closes the line's, or by the line after
+        // the last answered being HTTP.
+        const std::size_t next = run.answers.size();
+        const bool byHttp = next < whole && rigctl::IsHttpLine(lines[next]);
+        const std::string last = run.answers.empty() ? std::string() : run.answers.back();
+        const bool byQuit = last.size() >= 7 && last.compare(last.size() - 7, 7, "RPRT 0\n") == 0;
+        FUZZ_CHECK(byHttp || byQuit);
     } else {
         // Every whole line answered; the rest still within the limit.
         FUZZ_CHECK(run.answers.size() == whole);

@@ -316,6 +316,60 @@ TEST_F(RigControlTest, PollsAndPttReleaseAsStationProgramsSendThem) {
     EXPECT_EQ(ControlText(IDC_BAND), "E");
 }
 
+// A web page in any browser on this machine can have the browser send a
+// request to the server ("simple" requests need no permission), with rig
+// control in its body. Each form, whole or in pieces, is closed unanswered
+// and tunes nothing, while a client beside it is served as ever.
+TEST_F(RigControlTest, ABrowsersRequestTunesNothing) {
+    Start();
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    const QByteArray body = "F 7074000\n";
+    const QByteArray headers =
+        "Host: 127.0.0.1:" + QByteArray::number(port) +
+        "\r\nOrigin: https://example.org\r\nContent-Type: text/plain;charset=UTF-8\r\n";
+    const struct {
+        const char* what;
+        QByteArray request;
+    } forms[] = {
+        {"a request line alone", "GET / HTTP/1.1\r\n"},
+        {"with headers", "GET /F%207074000 HTTP/1.1\r\n" + headers + "\r\n"},
+        {"with a body", "POST / HTTP/1.1\r\n" + headers + "Content-Length: 10\r\n\r\n" + body},
+        {"after blank lines", "\r\n\r\nPOST / HTTP/1.1\r\n" + headers + "\r\n" + body},
+        {"a preflight", "OPTIONS / HTTP/1.1\r\n" + headers + "Access-Control-Request-Method: PUT\r\n\r\n"},
+        {"HTTP/2's preface", "PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + body},
+        {"headers with no request line before them", headers + "\r\n" + body},
+    };
+    for (const auto& form : forms) {
+        for (const bool inPieces : {false, true}) {
+            SCOPED_TRACE(std::string(form.what) + (inPieces ? ", in pieces" : ", in one write"));
+            RigctlClient browser;
+            ASSERT_TRUE(browser.Connect(port));
+            if (!inPieces) {
+                browser.Send(form.request);
+            } else {
+                // Two bytes, then a line at a time, each out before the next.
+                for (qsizetype at = 0;
+                     at < form.request.size() && browser.socket.state() == QAbstractSocket::ConnectedState;) {
+                    const qsizetype end = at == 0 ? 2 : form.request.indexOf('\n', at) + 1;
+                    const qsizetype length = end > at ? end - at : form.request.size() - at;
+                    browser.Send(form.request.mid(at, length));
+                    at += length;
+                    WaitUntil([&] { return browser.socket.bytesToWrite() == 0; });
+                    QCoreApplication::processEvents();
+                }
+            }
+            ASSERT_TRUE(browser.WaitClosed());
+            EXPECT_EQ(browser.received, "");
+        }
+        EXPECT_EQ(client.Ask("f\n", "\n"), "5000000\n");
+    }
+    // The client's frequency is the first frame the VFO got.
+    EXPECT_EQ(client.Ask("F 7050000\n", "\n"), "RPRT 0\n");
+    ExpectOneFrameFor(7'050'000);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
 // A client changes band by asking for a frequency of another band, as a
 // transceiver takes it: on the band table "Calculate" gives, Hamlib's rigctl
 // moves the VFO from band to band. The band-select frame goes first, then the

@@ -1,5 +1,6 @@
 // One client's session without sockets: lines however the bytes are cut, the
-// line limit to the byte, and nothing taken after the end.
+// line limit to the byte, a browser's request refused, and nothing taken
+// after the end.
 
 #include "remote/RigctlSession.h"
 #include "tests/remote/FakeRigTarget.h"
@@ -66,6 +67,85 @@ TEST_F(RigctlSessionTest, TheLineLimitToTheByte) {
         session.Receive(c.bytes);
         EXPECT_EQ(AnswerAll(), c.answers);
         EXPECT_EQ(session.Ended(), c.ended);
+    }
+}
+
+// What a browser sends ends the session before anything of it runs, and
+// nothing sent after it in the same write runs either. Real rig control,
+// also where it looks like HTTP, is run as ever.
+TEST_F(RigctlSessionTest, ALineOfHttpEndsTheSessionUnanswered) {
+    const char* const refused[] = {
+        "GET / HTTP/1.1\r",
+        "POST /rig HTTP/1.1\r",
+        "PUT /x?y=1 HTTP/1.0",
+        "OPTIONS * HTTP/1.1\r",
+        "HEAD / HTTP/1.1",
+        "DELETE / HTTP/1.1",
+        "PATCH / HTTP/1.1",
+        "CONNECT 127.0.0.1:4532 HTTP/1.1",
+        "TRACE / HTTP/1.1",
+        "PRI * HTTP/2.0\r",
+        "get / HTTP/1.1",          // a method as a page may spell it
+        "GET\t/  HTTP/2 \r",       // any blanks
+        "Host: 127.0.0.1:4532\r",  // a header line, as if the request line went before
+        "Content-Type: text/plain;charset=UTF-8\r",
+        "sec-fetch-mode: no-cors",
+        "X-Forwarded-For2:\t::1",
+        "Upgrade-Insecure-Requests:",  // an empty value
+        "F:\r",
+    };
+    for (const char* line : refused) {
+        SCOPED_TRACE(line);
+        target = FakeRigTarget();
+        session = rigctl::Session();
+        session.Receive("\r\n\n" + std::string(line) + "\nF 7010000\nq\n");
+        EXPECT_EQ(AnswerAll(), (Answers{"", ""}));  // the blank lines before it, and nothing more
+        EXPECT_TRUE(session.Ended());
+        EXPECT_TRUE(target.sent.empty());
+        EXPECT_TRUE(rigctl::IsHttpLine(line));
+    }
+
+    // What a client of ours sends, and lines of junk that are only near HTTP:
+    // each answered as the protocol answers it, the session going on.
+    const char* const run[] = {
+        "f",
+        "F 7010000",
+        "+f",
+        ":f",
+        "f:m",
+        "fm:v",
+        "+\\get_freq",
+        ";\\set_freq 7020000",
+        "M USB 0",
+        "fmv",
+        "\\chk_vfo",
+        "F 7030000.000000",
+        "V VFOA",
+        "GET /",             // no version
+        "GET / HTTP/1.1 x",  // a word too many
+        "GET / HTTP/1.10",
+        "GET / http/1.1",
+        "GETS / HTTP/1.1",
+        "Host :x",
+        "Host:x",
+        "-Host: x",
+        " Host: x",
+        "1st: x",
+        "\\Host: x",
+    };
+    for (const char* line : run) {
+        SCOPED_TRACE(line);
+        FakeRigTarget expectedTarget;
+        rigctl::RigState expectedState;
+        const std::string expected = rigctl::AnswerLine(line, expectedTarget, expectedState).text;
+        target = FakeRigTarget();
+        state = rigctl::RigState();
+        session = rigctl::Session();
+        session.Receive(std::string(line) + "\nf\n");
+        EXPECT_EQ(AnswerAll(), (Answers{expected, std::to_string(expectedTarget.dds) + "\n"}));
+        EXPECT_FALSE(session.Ended());
+        EXPECT_EQ(target.sent, expectedTarget.sent);
+        EXPECT_FALSE(rigctl::IsHttpLine(line));
     }
 }
 
