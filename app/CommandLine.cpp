@@ -57,7 +57,11 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
                        "network tune the VFO)")
             .arg(QLatin1String(kRigctlDefaultAddress)),
         QStringLiteral("A"));
-    for (const QCommandLineOption* option : {&help, &version, &rigctl, &rigctlPort, &rigctlAddress})
+    const QCommandLineOption readVfo(
+        QStringLiteral("read-vfo"),
+        QStringLiteral("read the VFO's memory once the window is open, as \"Read from VFO\" does, so "
+                       "that the band table rig control tunes by is the VFO's"));
+    for (const QCommandLineOption* option : {&help, &version, &rigctl, &rigctlPort, &rigctlAddress, &readVfo})
         parser.addOption(*option);
     // Unknown options are Qt's; the QApplication to come takes them. A
     // missing value is ours.
@@ -74,6 +78,7 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
     }
 
     options.rigctl = parser.isSet(rigctl);
+    options.readVfo = parser.isSet(readVfo);
     if (parser.isSet(rigctlPort)) {
         bool ok = false;
         const uint port = parser.value(rigctlPort).toUInt(&ok);

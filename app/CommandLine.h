@@ -13,6 +13,7 @@ struct RunOptions {
     bool rigctl = false;                   // --rigctl: rig control on
     std::optional<quint16> rigctlPort;     // --rigctl-port N
     std::optional<QString> rigctlAddress;  // --rigctl-address A, an address rig control listens on
+    bool readVfo = false;                  // --read-vfo: "Read from VFO" once the window is open
 };
 
 // The exit status when the command line asked only for text or was wrong

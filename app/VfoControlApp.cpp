@@ -4,6 +4,7 @@
 #include "dialog/VfoControlDlg.h"
 
 #include <QByteArray>
+#include <QTimer>
 
 #include <iterator>
 #include <memory>
@@ -97,6 +98,8 @@ BOOL CVfoControlApp::InitInstance() {
     // The store is let go while the dialog runs, so that the exit finds the
     // file as it is by then, with what other instances stored meanwhile.
     FlushProfile();
+    // Once the modal run has begun, as if the user had clicked it first.
+    if (m_options.readVfo) QTimer::singleShot(0, &dlg, &CVfoControlDlg::OnReadFromVfo);
     dlg.DoModal();
 
     // Only the window's switch is stored; --rigctl holds for its run.

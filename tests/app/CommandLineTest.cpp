@@ -101,8 +101,9 @@ TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {
     program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--help")});
     ASSERT_TRUE(program.waitForFinished(60000));
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    for (const char* text : {"DDS variable-frequency oscillator", "EEPROM", ".vfo files", "-h, --help",
-                             "-v, --version", "--rigctl ", "--rigctl-port <N>", "--rigctl-address <A>"})
+    for (const char* text :
+         {"DDS variable-frequency oscillator", "EEPROM", ".vfo files", "-h, --help", "-v, --version",
+          "--rigctl ", "--rigctl-port <N>", "--rigctl-address <A>", "--read-vfo"})
         EXPECT_TRUE(help.contains(QLatin1String(text))) << text << " missing from\n" << qPrintable(help);
 }
 

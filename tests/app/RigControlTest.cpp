@@ -8,6 +8,7 @@
 #include "dialog/ReadoutDigits.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
+#include "sim/VfoModel.h"
 #include "tests/remote/HamlibPeers.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/LayoutCheck.h"
@@ -831,6 +832,41 @@ TEST_F(RigControlSettings, SwitchedOnInTheWindowIsStored) {
             QStringLiteral("listening on 127.0.0.1:%1").arg(free)));
     });
     EXPECT_EQ(Stored("Enabled").toString(), "1");
+}
+
+// make demo: the simulated VFO starts with the memory of tools/demo-eeprom.bin
+// and the program with --read-vfo --rigctl, so that F 14074000 works at once.
+// That memory is the band table "Calculate" gives for its defaults, and
+// the read brings it into the window before any client tunes.
+TEST_F(RigControlSettings, TheDemoStartsOnTheCalculatorsBandTable) {
+    vfosim::EepromImage image{};
+    std::string error;
+    ASSERT_TRUE(vfosim::LoadImageFile(VFO_DEMO_IMAGE, &image, &error)) << error;
+    vfo.SetImage(image);
+    const quint16 free = FreePort();
+    ASSERT_NE(free, 0);
+    Store("Port", free);
+    RunOptions options;
+    options.rigctl = true;
+    options.readVfo = true;
+    RunApp(options, [&](CVfoControlDlg& d) {
+        EXPECT_EQ(TakeBytes(1), Bytes{0x58});  // the memory read, before anything else
+        ASSERT_TRUE(
+            WaitUntil([&] { return !d.m_link.IsReading() && d.m_vfo.correction != VfoState{}.correction; }));
+        const VfoState read = d.m_vfo;
+        d.OnCalculate();
+        EXPECT_EQ(d.m_vfo.correction, read.correction);
+        EXPECT_EQ(d.m_vfo.subtract, read.subtract);
+        EXPECT_EQ(read.minFrequency, 10'000u);
+        EXPECT_EQ(read.maxFrequency, 10'000'000u);
+
+        RigctlClient client;
+        ASSERT_TRUE(client.Connect(free));
+        EXPECT_EQ(client.Ask("F 14074000\n", "\n"), "RPRT 0\n");
+        EXPECT_EQ(TakeBytes(6), TuningFrames(std::uint8_t{5 * kBandE}, 19'500'000 - 14'074'000));
+        EXPECT_EQ(client.Ask("f\n", "\n"), "14074000\n");
+    });
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
 }  // namespace
