@@ -144,8 +144,8 @@ constexpr DlgItem kItems[] = {
     {IDC_WRITE_K,              Button,    "K:10m-Band C",                                   296, 204, 50,  14, TAB,                    "Write band K to EEPROM"},
     {IDC_CORR_K,               Edit,      nullptr,                                          352, 204, 40,  14, TAB,                    "Correction value band K in Hz"},
     {IDC_SUB_K,                Check,     nullptr,                                          397, 206, 12,  10, TAB,                    "Subtract correction, band K"},
-    // Latin-1, as every caption: "\xB1" is the plus-minus sign.
-    {IDC_STATIC,               Static,    "Correction-Value   \xB1" "40 000 000",           292, 220, 111, 10, NONE},
+    // Latin-1, as every caption: octal 261 (0xB1) is the plus-minus sign.
+    {IDC_STATIC,               Static,    "Correction-Value   \26140 000 000",              292, 220, 111, 10, NONE},
 
     // Tuning limits
     {IDC_STATIC,               Static,    "Minimum Frequency:",                             292, 240, 85,  10, NONE},

@@ -199,7 +199,7 @@ TEST(Template102, CaptionsKeepTheirOddBlanks) {
     for (std::size_t i = 0; i < t.count; ++i)
         if (HasCaption(t.items[i])) captions.insert(t.items[i].caption);
     for (const char* c :
-         {"Calculate Corr. Values ", "Correction-Value   \xB1" "40 000 000", "B: 80m-Band", "I:10m-Band A",
+         {"Calculate Corr. Values ", "Correction-Value   \26140 000 000", "B: 80m-Band", "I:10m-Band A",
           "( Max / min for manual tuning )", "Speed (ms): 100 < 10 000",
           "TRUE FREQUENCY OF DDS ONLY SHOWN WHEN BAND = 0", "ENTRY / DISPLAY of DDS true frequency:"})
         EXPECT_EQ(captions.count(c), 1u) << '"' << c << '"';
