@@ -22,8 +22,8 @@ namespace rigctl {
 // or a header line: at its start a name (a letter, then letters, digits or
 // '-') and a colon with a blank or the line's end after it ("Host: ...").
 // No rig-control request has either form: no command is named like a
-// method and none takes "HTTP/1.1" for its second argument; and a mark such
-// as ':' goes in front of the command it marks (":f", "f:m"), so a first word
+// method and none takes an HTTP version for an argument; and a mark such as
+// ':' goes in front of the command it marks (":f", "f:m"), so a first word
 // that ends in one names nothing.
 bool IsHttpLine(std::string_view line);
 
