@@ -78,17 +78,23 @@ QString WriteFailureReason(const QString& path) {
     if (info.exists() && !info.isWritable()) return QStringLiteral("The file is read-only.");
     // A file the size of this one and then some, beside it: a read-only
     // folder, a full disk and a file-size limit all refuse it as they refused
-    // the write.
+    // the write. The margin is generous: what the failed write took is free
+    // again by now.
     QTemporaryFile probe(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!probe.open()) return probe.errorString();
     // Unbuffered, every write reaches the system at once, and the one that
     // fails carries the system's reason (a short one carries none).
     QFile out(probe.fileName());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
-    for (QByteArray rest(info.size() + 4096, '\n'); !rest.isEmpty();) {
-        const qint64 written = out.write(rest);
-        if (written <= 0) return out.errorString();
-        rest.remove(0, written);
+    return WriteAll(out, QByteArray(info.size() + 64 * 1024, '\n'));
+}
+
+QString WriteAll(QFileDevice& file, const QByteArray& bytes) {
+    // A short write carries no reason; the next one, which fails, does.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) return file.errorString();
+        done += written;
     }
     return {};
 }

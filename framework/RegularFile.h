@@ -29,6 +29,11 @@ QString NotARegularFile(const QString& path);
 // can be written now.
 QString WriteFailureReason(const QString& path);
 
+// Writes all of bytes to file, opened unbuffered: a write cut short by a
+// full disk or a file-size limit is continued, so that the one that fails
+// carries the system's reason. Returns it, or an empty string.
+QString WriteAll(QFileDevice& file, const QByteArray& bytes);
+
 // Brings what was written to file (open for writing) onto the disk: flushed
 // and, where the system has the call, synced. Returns why not (a full disk,
 // a file-size limit, an I/O error), or an empty string.

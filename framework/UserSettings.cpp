@@ -150,8 +150,8 @@ QString WriteSettingsFile(const QString& path, const QVariantMap& values) {
     if (merged.Path().isEmpty()) return reason;
     {
         QFile copy(merged.Path());
-        if (!copy.open(QIODevice::WriteOnly)) return copy.errorString();
-        if (copy.write(held) != held.size()) return copy.errorString();
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return copy.errorString();
+        if (QString why = WriteAll(copy, held); !why.isEmpty()) return why;
         if (QString why = SyncToDisk(copy); !why.isEmpty()) return why;
     }
 
