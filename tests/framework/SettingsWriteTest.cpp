@@ -7,6 +7,7 @@
 #include "framework/Afx.h"
 #include "framework/WinApp.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 #include "vfo/VfoLink.h"
 
@@ -19,63 +20,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace {
-
-const long kPage = sysconf(_SC_PAGESIZE);
-
-// A tmpfs of its own on folder for the object's lifetime, then filled up to
-// a few free pages. Only where the test may mount (root, or a CI with the
-// right): mounted() says whether it could, why() why not.
-class SmallDisk {
-public:
-    SmallDisk(const QString& folder, long pages) : m_folder(QFile::encodeName(folder)) {
-        const std::string options = "size=" + std::to_string(pages * kPage) + ",mode=0700";
-        m_mounted =
-            ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-        if (!m_mounted) m_why = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (m_mounted) ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    const std::string& why() const { return m_why; }
-
-    // Takes every free page but free ones with a file at the top.
-    bool LeaveFree(long free) const {
-        const int fd = ::open((m_folder + "/filler").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        const std::vector<char> page(static_cast<std::size_t>(kPage), 'x');
-        off_t size = 0;
-        // Bounded by the disk's size; a full page goes in whole or fails.
-        for (int n = 0; n < 1 << 16 && ::write(fd, page.data(), page.size()) == kPage; ++n)
-            size += kPage;
-        const bool full = errno == ENOSPC && size >= free * kPage;
-        const bool left = full && ::ftruncate(fd, size - free * kPage) == 0;
-        ::close(fd);
-        return left;
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-    std::string m_why;
-};
 
 // The size of the lock file Qt writes beside a file (pid, program, host):
 // a file-size limit below it fails the lock, one above it lets it pass.
@@ -157,9 +107,7 @@ TEST_P(FailedSettingsWrite, KeepsTheFileAndSaysWhy) {
         if (!disk->mounted()) {
             // A full disk cannot be made here: the same steps fail under a
             // file-size limit instead, so the behaviour is still tested.
-            std::cout << "[ note ] no tmpfs can be mounted here (" << disk->why()
-                      << "): a file-size limit stands for the full disk\n";
-            RecordProperty("full_disk", "emulated by a file-size limit: " + disk->why());
+            NoteFullDiskStandIn(*disk);
             how = Failing::kFileSizeLimit;
             stage = std::min(stage, 2L);
         } else {
@@ -189,7 +137,7 @@ TEST_P(FailedSettingsWrite, KeepsTheFileAndSaysWhy) {
     // With room again the same values are stored, all of them, and the
     // values that were there stay.
     if (disk && disk->mounted()) {
-        ASSERT_TRUE(QFile::remove(settings.folder() + "/filler"));
+        ASSERT_TRUE(disk->Free());
     }
     told.clear();
     ChangeValues();
