@@ -86,7 +86,7 @@ QString WriteFailureReason(const QString& path) {
     // fails carries the system's reason (a short one carries none).
     QFile out(probe.fileName());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
-    return WriteAll(out, QByteArray(info.size() + 64 * 1024, '\n'));
+    return WriteAll(out, QByteArray(info.size() + qint64{64} * 1024, '\n'));
 }
 
 QString WriteAll(QFileDevice& file, const QByteArray& bytes) {

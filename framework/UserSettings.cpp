@@ -46,7 +46,7 @@ QString NewStandInFile() {
 // for the whole run.
 QString StoreFile() {
     if (UserSettingsRefusal().isEmpty()) {
-        const QString path = UserSettingsFile();
+        QString path = UserSettingsFile();
         const QString reason = NotARegularFile(path);
         if (reason.isEmpty()) return path;
         Refused() = {path, reason, NewStandInFile()};
@@ -129,12 +129,13 @@ QString Unwritten(const QString& path, const char* fallback) {
 // stored last.
 QString WriteSettingsFile(const QString& path, const QVariantMap& values) {
     if (QString reason = NotARegularFile(path); !reason.isEmpty()) return reason;
-    const QFileInfo target(path);
+    QFileInfo target(path);
     // QSettings leaves a read-only file alone; the rename would not.
     if (target.exists() && !target.isWritable()) return QStringLiteral("The file is read-only.");
     if (!QDir().mkpath(target.absolutePath())) return Unwritten(path, "Its folder cannot be made.");
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.lock()) return Unwritten(path, "It cannot be locked.");
+    target.refresh();  // as another writer may have left it
 
     // What the file holds now, to merge into.
     QByteArray held;
