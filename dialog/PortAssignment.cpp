@@ -1,6 +1,7 @@
 #include "dialog/PortAssignment.h"
 
 #include "dialog/VfoControlDlg.h"
+#include "framework/WinApp.h"
 #include "res/resource.h"
 #include "vfo/VfoLink.h"
 
@@ -120,7 +121,10 @@ QString CVfoControlDlg::LinkStateText() const {
 }
 
 void AssignPortDevice(CVfoControlDlg& dlg, int n, const QString& device) {
-    SetPortDevice(PortName(n), device);
+    if (const QString reason = SetPortDevice(PortName(n), device); !reason.isEmpty()) {
+        AfxMessageBox(SettingsNotSavedText(reason));
+        return;
+    }
     UpdateToolTip(dlg, n);
     if (dlg.m_nComPort == n) {
         PortRadio(dlg, n)->setChecked(true);

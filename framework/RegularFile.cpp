@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cstdio>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,17 +78,58 @@ QString WriteFailureReason(const QString& path) {
     if (info.exists() && !info.isWritable()) return QStringLiteral("The file is read-only.");
     // A file the size of this one and then some, beside it: a read-only
     // folder, a full disk and a file-size limit all refuse it as they refused
-    // the write.
+    // the write. The margin is generous: what the failed write took is free
+    // again by now.
     QTemporaryFile probe(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
     if (!probe.open()) return probe.errorString();
     // Unbuffered, every write reaches the system at once, and the one that
     // fails carries the system's reason (a short one carries none).
     QFile out(probe.fileName());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return out.errorString();
-    for (QByteArray rest(info.size() + 4096, '\n'); !rest.isEmpty();) {
-        const qint64 written = out.write(rest);
-        if (written <= 0) return out.errorString();
-        rest.remove(0, written);
+    return WriteAll(out, QByteArray(info.size() + qint64{64} * 1024, '\n'));
+}
+
+QString WriteAll(QFileDevice& file, const QByteArray& bytes) {
+    // A short write carries no reason; the next one, which fails, does.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) return file.errorString();
+        done += written;
     }
-    return QStringLiteral("The system refused to write it.");
+    return {};
+}
+
+QString SyncToDisk(QFileDevice& file) {
+    // A buffered write fails only here, and QSaveFile::commit() in Qt 6.4
+    // overlooks that: it would rename a truncated file into place.
+    if (!file.flush()) return file.errorString();
+#ifdef Q_OS_UNIX
+    // Some file systems tell of a full disk only when the data is written out.
+    if (::fsync(file.handle()) != 0) return qt_error_string(errno);
+#endif
+    return {};
+}
+
+QString ReplaceWithSynced(const QString& temporary, const QString& path) {
+#ifdef Q_OS_UNIX
+    QFile written(temporary);
+    if (!written.open(QIODevice::ReadWrite)) return written.errorString();
+    if (QString reason = SyncToDisk(written); !reason.isEmpty()) return reason;
+    written.close();
+    // The system's rename replaces path in one step, never copying.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        return qt_error_string(errno);
+    // So that the new name survives a crash too. The file is in place now,
+    // whatever this says.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return {};
+#else
+    Q_UNUSED(temporary);
+    Q_UNUSED(path);
+    return QStringLiteral("Not supported on this system.");
+#endif
 }

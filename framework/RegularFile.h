@@ -8,6 +8,7 @@
 #include <QString>
 
 class QFile;
+class QFileDevice;
 
 // Opens file (its fileName()) for reading if it is a regular file. Returns an
 // empty string on success, else why it was not opened: the system's reason,
@@ -24,5 +25,23 @@ QString NotARegularFile(const QString& path);
 // Why a write into path failed, as far as it can be found out afterwards
 // (for a writer that reports no reason of its own): a read-only file, or what
 // the system says when a file of about that size is written beside it
-// (permission denied, no space left, file too large).
+// (permission denied, no space left, file too large). Empty when such a file
+// can be written now.
 QString WriteFailureReason(const QString& path);
+
+// Writes all of bytes to file, opened unbuffered: a write cut short by a
+// full disk or a file-size limit is continued, so that the one that fails
+// carries the system's reason. Returns it, or an empty string.
+QString WriteAll(QFileDevice& file, const QByteArray& bytes);
+
+// Brings what was written to file (open for writing) onto the disk: flushed
+// and, where the system has the call, synced. Returns why not (a full disk,
+// a file-size limit, an I/O error), or an empty string.
+QString SyncToDisk(QFileDevice& file);
+
+// Puts the file written at temporary in place of path, atomically: synced to
+// disk, renamed over path, and the folder synced, every step but the last
+// checked (once renamed, the new file is in place). Returns why not, or an
+// empty string; path is as it was then. Unix only: elsewhere QSaveFile does
+// this.
+QString ReplaceWithSynced(const QString& temporary, const QString& path);

@@ -5,29 +5,37 @@
 // file <config home>/<organization>/<application>.conf elsewhere — that one
 // file only, no organization-wide or system-wide files besides it.
 //
-// Everything in the process that reads or writes settings opens them here.
-// A settings file that is there but is not a regular file (a FIFO would block
-// the first read, a link to a device would be replaced by the first write) is
-// refused for the rest of the run: the run gets an empty store of its own,
-// which starts with the defaults and is forgotten at exit, and the path is
-// left alone.
+// Everything in the process that reads settings opens them here, and
+// everything that writes them stores through StoreUserSettings. A settings
+// file that is there but is not a regular file (a FIFO would block the first
+// read, a link to a device would be replaced by the first write) is refused
+// for the rest of the run: the run gets an empty store of its own, which
+// starts with the defaults and is forgotten at exit, and the path is left
+// alone.
 
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
 class QSettings;
 
-// The store (never null): the settings file, or the run's own stand-in for a
-// refused one.
+// The store to read (never null): the settings file, or the run's own
+// stand-in for a refused one. Values set on it are not stored: a QSettings
+// that writes the file does not notice when the disk is full.
 std::unique_ptr<QSettings> OpenUserSettings();
+
+// Stores values ("Group/Name" keys) over what the store holds now, leaving
+// every other value as it is there (another instance may have stored its
+// own since this one read them). Returns why they could not be stored, or
+// an empty string. A file that cannot be written whole is never replaced.
+QString StoreUserSettings(const QVariantMap& values);
 
 // The settings file (empty on Windows, where the store is the registry).
 QString UserSettingsFile();
 
+// Where the store is, for the user: the file, or the registry key.
+QString UserSettingsPlace();
+
 // Why the settings file is refused, or empty while it is not.
 QString UserSettingsRefusal();
-
-// Why store could not be written, as far as can be found out afterwards
-// (QSettings tells only that it failed).
-QString UserSettingsWriteFailure(const QSettings& store);

@@ -77,9 +77,9 @@ void CWinApp::EndRun() {
 }
 
 void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
+    FlushProfile();  // what was stored before belongs to the old key
     m_pszRegistryKey = QString::fromLatin1(pszRegistryKey);
     QCoreApplication::setOrganizationName(m_pszRegistryKey);
-    FlushProfile();  // a store opened before belongs to the old key
 }
 
 QSettings& CWinApp::Profile() {
@@ -98,35 +98,33 @@ QSettings& CWinApp::Profile() {
     return *m_profile;
 }
 
+QString SettingsNotSavedText(QString reason) {
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    return QString::fromLatin1(kMsgSettingsNotSaved).arg(UserSettingsPlace(), reason);
+}
+
 BOOL CWinApp::FlushProfile() {
-    if (!m_profile) return TRUE;
-    m_profile->sync();
-    const QSettings::Status status = m_profile->status();
-    bool written = !m_bProfileChanged || status == QSettings::NoError;
-    if (!written && status == QSettings::FormatError) {
-        // The status keeps the first error: a file that was malformed when it
-        // was read says so however the write went. One that was written is
-        // well-formed now.
-        written = OpenUserSettings()->status() == QSettings::NoError;
-    }
-    if (!written) {
-        AfxMessageBox(
-            QStringLiteral("The settings could not be stored in %1.")
-                .arg(QDir::toNativeSeparators(m_profile->fileName())),
-            MB_OK | MB_ICONEXCLAMATION,
-            UserSettingsWriteFailure(*m_profile) + QStringLiteral("\nThe changes of this run are lost."));
-    }
     m_profile.reset();
-    m_bProfileChanged = false;
-    return written ? TRUE : FALSE;
+    if (m_changes.isEmpty()) return TRUE;
+    const QString reason = StoreUserSettings(m_changes);
+    m_changes.clear();
+    if (reason.isEmpty()) return TRUE;
+    // After a run ended by a signal the box is a line on stderr.
+    AfxMessageBox(SettingsNotSavedText(reason), MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 UINT CWinApp::GetProfileInt(const char* pszSection, const char* pszEntry, int nDefault) {
     return GetStoredProfileInt(pszSection, pszEntry).value_or(static_cast<UINT>(nDefault));
 }
 
+QVariant CWinApp::ProfileValue(const QString& key) {
+    const auto changed = m_changes.constFind(key);
+    return changed != m_changes.cend() ? *changed : Profile().value(key);
+}
+
 std::optional<UINT> CWinApp::GetStoredProfileInt(const char* pszSection, const char* pszEntry) {
-    const QVariant stored = Profile().value(ProfileKey(pszSection, pszEntry));
+    const QVariant stored = ProfileValue(ProfileKey(pszSection, pszEntry));
     bool ok = false;
     const qlonglong value = stored.toLongLong(&ok);
     // A double word holds -2^31 .. 2^32-1 depending on how it was written.
@@ -136,19 +134,16 @@ std::optional<UINT> CWinApp::GetStoredProfileInt(const char* pszSection, const c
 }
 
 QString CWinApp::GetProfileString(const char* pszSection, const char* pszEntry, const QString& pszDefault) {
-    return Profile().value(ProfileKey(pszSection, pszEntry), pszDefault).toString();
+    const QVariant stored = ProfileValue(ProfileKey(pszSection, pszEntry));
+    return stored.isValid() ? stored.toString() : pszDefault;
 }
 
 BOOL CWinApp::WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue) {
-    QSettings& settings = Profile();
     const QString key = ProfileKey(pszSection, pszEntry);
     // A value the store already holds is not written again: a run that
     // changed nothing leaves the file alone instead of rewriting it.
-    if (settings.value(key).toString() != QString::number(nValue)) {
-        settings.setValue(key, nValue);
-        m_bProfileChanged = true;
-    }
-    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+    if (ProfileValue(key).toString() != QString::number(nValue)) m_changes.insert(key, nValue);
+    return Profile().status() == QSettings::NoError ? TRUE : FALSE;
 }
 
 int AfxWinMain(int argc, char* argv[]) {

@@ -6,12 +6,20 @@
 #include "framework/Afx.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
 
 class QSettings;
 class QWidget;
+
+// Told when the settings cannot be stored: %1 the file (or registry key), %2
+// why, in the system's words.
+inline constexpr char kMsgSettingsNotSaved[] =
+    "The settings could not be saved to %1: %2. The previous settings were kept.";
+// That message for the store and reason.
+QString SettingsNotSavedText(QString reason);
 
 class CWinApp {
 public:
@@ -35,13 +43,14 @@ public:
     std::optional<UINT> GetStoredProfileInt(const char* pszSection, const char* pszEntry);
     // Stores the value, creating keys as needed. What is stored reaches the
     // file with the next FlushProfile, which AfxWinMain does when
-    // InitInstance returns.
+    // InitInstance returns; until then the profile reads it back.
     BOOL WriteProfileInt(const char* pszSection, const char* pszEntry, int nValue);
     // The stored text, or pszDefault when the value is missing.
     QString GetProfileString(const char* pszSection, const char* pszEntry, const QString& pszDefault);
     // Writes the stored values out and lets go of the store (the next
     // profile call opens it again). When the store cannot be written it says
-    // so in a message naming the file and why, and returns FALSE.
+    // so in a message naming the file and why (kMsgSettingsNotSaved), leaves
+    // the file as it was and returns FALSE; the values are dropped.
     BOOL FlushProfile();
 
     // Ends the run as the main window's close box does, whatever is open
@@ -60,13 +69,16 @@ public:
     QWidget* m_pMainWnd = nullptr;
 
 private:
-    // One settings object for the run, so the store is read once and written
-    // once: every QSettings that is destroyed with changes rewrites the whole
-    // file, locked and synced to disk. Opening it tells, once, of a settings
-    // file that cannot be used.
+    // One settings object for the run, so the store is read once; it is
+    // only read. Opening it tells, once, of a settings file that cannot be
+    // used.
     QSettings& Profile();
+    // The value as this run stored it, else as the store holds it.
+    QVariant ProfileValue(const QString& key);
     std::unique_ptr<QSettings> m_profile;
-    bool m_bProfileChanged = false;  // something for the next flush to write
+    // What the next flush stores, written once, over what the store holds
+    // by then.
+    QVariantMap m_changes;
     bool m_bRefusalTold = false;
     bool m_bEnding = false;
 };

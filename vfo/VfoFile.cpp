@@ -14,17 +14,23 @@
 
 namespace {
 
-// Why not all 64 bytes reached file, or empty. The explicit flush matters:
-// QSaveFile::commit() in Qt 6.4 overlooks a short write of the buffered bytes
-// and would rename a truncated file into place.
+// Why not all 64 bytes reached file (opened unbuffered, so that the write
+// that fails says why) and the disk, or empty. QSaveFile::commit() in Qt 6.4
+// overlooks a failed flush and ignores the sync's result: it would rename a
+// truncated file into place.
 QString WriteWhole(QFileDevice& file, const VfoRecord& record) {
-    if (file.write(reinterpret_cast<const char*>(record.data()), kRecordLength) == kRecordLength &&
-        file.flush())
-        return {};
-    // A short write carries no useful system text.
-    return QStringLiteral("Not all of its %1 bytes could be written; the disk may be full.")
-        .arg(kRecordLength);
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(record.data()), kRecordLength);
+    if (QString reason = WriteAll(file, bytes); !reason.isEmpty()) return reason;
+    return SyncToDisk(file);
 }
+
+// A temporary file that is written unbuffered.
+class UnbufferedTemporaryFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool Open() { return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
 
 }  // namespace
 
@@ -56,7 +62,7 @@ QString SaveRecord(const QString& path, const VfoRecord& record) {
     // there.
     QSaveFile file(path);
     // Qt's own text says best why the open or the rename failed.
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
     if (QString reason = WriteWhole(file, record); !reason.isEmpty()) return reason;
     return file.commit() ? QString() : file.errorString();
 }
@@ -67,9 +73,9 @@ QString CreateRecord(const QString& path, const VfoRecord& record) {
     // and the system's rename it uses does not replace: it fails when the
     // name is taken, also by a file that came a moment ago.
     const QFileInfo target(path);
-    QTemporaryFile file(
+    UnbufferedTemporaryFile file(
         target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!file.open()) return file.errorString();
+    if (!file.Open()) return file.errorString();
     if (QString reason = WriteWhole(file, record); !reason.isEmpty()) return reason;
     if (!file.rename(path)) return file.errorString();
     file.setAutoRemove(false);  // it is the kept file now

@@ -446,8 +446,6 @@ QString PortDevice(const QString& name) {
     return settings->value(name, DefaultDevice(name)).toString();
 }
 
-void SetPortDevice(const QString& name, const QString& device) {
-    const std::unique_ptr<QSettings> settings = OpenUserSettings();
-    settings->beginGroup(kSettingsGroup);
-    settings->setValue(name, device);
+QString SetPortDevice(const QString& name, const QString& device) {
+    return StoreUserSettings({{kSettingsGroup + QLatin1Char('/') + name, device}});
 }

@@ -221,4 +221,6 @@ private:
 // The device that a port name stands for: the "Ports" setting, else the
 // platform default (/dev/ttyS0 .. /dev/ttyS3 on Linux, the name on Windows).
 QString PortDevice(const QString& name);
-void SetPortDevice(const QString& name, const QString& device);
+// Stores device for the port name; returns why it could not, or an empty
+// string (the store then holds what it held).
+QString SetPortDevice(const QString& name, const QString& device);

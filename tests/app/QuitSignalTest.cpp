@@ -3,6 +3,7 @@
 // from the event loop, stores its settings and exits with status 0, also
 // with a message box open.
 
+#include "framework/WinApp.h"
 #include "sim/PtyVfo.h"
 #include "tests/remote/RigctlClient.h"
 #include "tests/support/TestSupport.h"
@@ -20,6 +21,7 @@
 #include <string>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -142,6 +144,32 @@ TEST_F(RunningProgram, ASignalIgnoredAtTheStartStaysIgnored) {
     EXPECT_TRUE(InMask(status, "SigCgt", SIGINT));
     ASSERT_NO_FATAL_FAILURE(Signal(SIGTERM));
     ExpectCleanExit();
+}
+
+// The settings cannot be written as the run ends on a signal (here a
+// file-size limit, which Qt's own write would not notice): no box may open
+// then, so the message is a line on stderr, and the file keeps its bytes.
+TEST_F(RunningProgram, SettingsThatCannotBeSavedAtASignalAreToldOnStderr) {
+    vfosim::PtyVfo vfo;
+    SetCom1(QString::fromStdString(vfo.SlavePath()));
+    const QByteArray before = FileContents(SettingsFile());
+    ASSERT_FALSE(before.isEmpty());
+    // Above the lock file and the file as it is, below all ten memories.
+    program.setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 120;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Signal(SIGTERM));
+    ASSERT_TRUE(program.waitForFinished(60000)) << "still running";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(errors.contains(
+        QString::fromLatin1(kMsgSettingsNotSaved).arg(SettingsFile(), QStringLiteral("File too large"))))
+        << errors.toStdString();
+    EXPECT_EQ(FileContents(SettingsFile()), before);
 }
 
 }  // namespace

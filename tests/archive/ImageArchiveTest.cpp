@@ -3,6 +3,7 @@
 
 #include "archive/ImageArchive.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -218,7 +219,15 @@ TEST_F(ImageArchiveTest, TheDefaultFolderIsTheOrganisationsImagesFolder) {
     EXPECT_EQ(ImageArchive().Folder(), ImageArchive::DefaultFolder());
 }
 
-enum class Obstacle { kFileInPlaceOfTheFolder, kFileInPlaceOfAParent, kReadOnlyFolder, kFileSizeLimit };
+// A full disk is a tmpfs of its own where the test may mount one, else a
+// file-size limit.
+enum class Obstacle {
+    kFileInPlaceOfTheFolder,
+    kFileInPlaceOfAParent,
+    kReadOnlyFolder,
+    kFullDisk,
+    kFileSizeLimit
+};
 
 struct ObstacleCase {
     const char* name;
@@ -236,9 +245,19 @@ class ImageArchiveObstacleTest : public ImageArchiveTest,
 
 // Nothing is added, nothing kept before is touched, and the reason says why.
 TEST_P(ImageArchiveObstacleTest, FailsWithAReasonAndLeavesWhatWasKept) {
-    const ObstacleCase& c = GetParam();
+    ObstacleCase c = GetParam();
     if (c.obstacle == Obstacle::kReadOnlyFolder && RerunUnprivileged()) return;  // root writes anywhere
     const ImageArchive archive(folder());
+    // On the folder's parent, so that the filler is not among the entries.
+    std::optional<SmallDisk> disk;
+    if (c.obstacle == Obstacle::kFullDisk) {
+        const QString parent = QFileInfo(folder()).path();
+        ASSERT_TRUE(QDir().mkpath(parent));
+        if (!disk.emplace(parent, 8).mounted()) {
+            NoteFullDiskStandIn(*disk);
+            c = {c.name, Obstacle::kFileSizeLimit, "File too large", 0};
+        }
+    }
     QStringList before;
     if (c.obstacle == Obstacle::kFileInPlaceOfTheFolder) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(folder()).path()));
@@ -256,6 +275,9 @@ TEST_P(ImageArchiveObstacleTest, FailsWithAReasonAndLeavesWhatWasKept) {
     std::optional<FileSizeLimit> limit;
     if (c.obstacle == Obstacle::kFileSizeLimit) {
         ASSERT_TRUE(limit.emplace(c.room).IsSet());
+    }
+    if (c.obstacle == Obstacle::kFullDisk) {
+        ASSERT_TRUE(disk->LeaveFree(0));
     }
 
     const ArchiveResult result = archive.Keep(Pattern(2), Pattern(2), kNoon.addSecs(1));
@@ -275,8 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ObstacleCase{"FileInPlaceOfAParent", Obstacle::kFileInPlaceOfAParent, "not a folder"},
                       ObstacleCase{"ReadOnlyFolder", Obstacle::kReadOnlyFolder, "permission"},
                       // No room at all, and room for half of a file.
-                      ObstacleCase{"DiskFull", Obstacle::kFileSizeLimit, "disk may be full", 0},
-                      ObstacleCase{"RoomForHalf", Obstacle::kFileSizeLimit, "disk may be full", 32}),
+                      ObstacleCase{"FullDisk", Obstacle::kFullDisk, "No space left on device"},
+                      ObstacleCase{"FileSizeLimit", Obstacle::kFileSizeLimit, "File too large", 0},
+                      ObstacleCase{"RoomForHalf", Obstacle::kFileSizeLimit, "File too large", 32}),
     [](const ::testing::TestParamInfo<ObstacleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -281,20 +282,35 @@ INSTANTIATE_TEST_SUITE_P(Files, DataFileRejectTest,
                              return std::string(info.param.name);
                          });
 
-enum class Obstacle { kReadOnlyFolder, kDiskFull };
-const char* NameOf(Obstacle o) {
-    return o == Obstacle::kReadOnlyFolder ? "ReadOnlyFolder" : "DiskFull";
-}
-void PrintTo(Obstacle o, std::ostream* os) {
-    *os << NameOf(o);
+// A full disk is a tmpfs of its own where the test may mount one, else a
+// file-size limit; the limit alone stands for a disk with room for a few
+// bytes.
+enum class Obstacle { kReadOnlyFolder, kFullDisk, kFileSizeLimit };
+
+struct ObstacleCase {
+    const char* name;
+    Obstacle obstacle;
+    const char* reason;  // in the message's detail
+};
+
+void PrintTo(const ObstacleCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-class DataFileUnwritableTest : public DataFileTest, public ::testing::WithParamInterface<Obstacle> {};
+class DataFileUnwritableTest : public DataFileTest, public ::testing::WithParamInterface<ObstacleCase> {};
 
 TEST_P(DataFileUnwritableTest, KeepsTheOldFileWholeAndSaysWhy) {
-    if (GetParam() == Obstacle::kReadOnlyFolder && RerunUnprivileged()) return;  // root writes anywhere
+    Obstacle obstacle = GetParam().obstacle;
+    QLatin1String reason(GetParam().reason);
+    if (obstacle == Obstacle::kReadOnlyFolder && RerunUnprivileged()) return;  // root writes anywhere
     const QString folder = PathIn("target");
     ASSERT_TRUE(QDir().mkpath(folder));
+    std::optional<SmallDisk> disk;
+    if (obstacle == Obstacle::kFullDisk && !disk.emplace(folder, 8).mounted()) {
+        NoteFullDiskStandIn(*disk);
+        obstacle = Obstacle::kFileSizeLimit;
+        reason = QLatin1String("File too large");
+    }
     const QString path = folder + QStringLiteral("/old.vfo");
     const QByteArray old = Fixture("varied.vfo");
     ASSERT_TRUE(WriteFile(path, old));
@@ -302,11 +318,14 @@ TEST_P(DataFileUnwritableTest, KeepsTheOldFileWholeAndSaysWhy) {
     messages.clear();
     files.Choose(path);
 
-    if (GetParam() == Obstacle::kReadOnlyFolder) {
+    if (obstacle == Obstacle::kReadOnlyFolder) {
         ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         Click(IDC_STORE_FILE);
         QFile::setPermissions(folder,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else if (obstacle == Obstacle::kFullDisk) {
+        ASSERT_TRUE(disk->LeaveFree(0));
+        Click(IDC_STORE_FILE);
     } else {
         FileSizeLimit limit(16);
         ASSERT_TRUE(limit.IsSet());
@@ -314,15 +333,20 @@ TEST_P(DataFileUnwritableTest, KeepsTheOldFileWholeAndSaysWhy) {
     }
 
     ExpectOneFileError(path);
+    if (!messages.requests.empty()) {
+        EXPECT_TRUE(messages.requests.front().detail.contains(reason))
+            << messages.requests.front().detail.toStdString();
+    }
     EXPECT_EQ(FileContents(path).toHex(' '), old.toHex(' '));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"old.vfo"}) << "no leftovers";
 }
 
-INSTANTIATE_TEST_SUITE_P(Obstacles, DataFileUnwritableTest,
-                         ::testing::Values(Obstacle::kReadOnlyFolder, Obstacle::kDiskFull),
-                         [](const ::testing::TestParamInfo<Obstacle>& info) {
-                             return std::string(NameOf(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, DataFileUnwritableTest,
+    ::testing::Values(ObstacleCase{"ReadOnlyFolder", Obstacle::kReadOnlyFolder, "Permission denied"},
+                      ObstacleCase{"FullDisk", Obstacle::kFullDisk, "No space left on device"},
+                      ObstacleCase{"FileSizeLimit", Obstacle::kFileSizeLimit, "File too large"}),
+    [](const ::testing::TestParamInfo<ObstacleCase>& info) { return std::string(info.param.name); });
 
 // Room for none of the 64 bytes, or for all but the last: the save fails as a
 // whole, whether or not a file was there before.
