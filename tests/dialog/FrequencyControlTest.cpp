@@ -569,10 +569,19 @@ TEST_F(FrequencyControlTest, AScanStepIntoAStalledLineStopsTheScanAndIsToldOnce)
     SetPortDevice(QStringLiteral("COM1"), QString::fromLocal8Bit(::ptsname(master)));
     OpenDialog();
     ASSERT_TRUE(dlg->m_link.IsHeld());
-    for (int n = 0; dlg->m_link.Send(BandSelectFrame(0)) == SendStatus::Sent; ++n)
-        ASSERT_LT(n, 1'000'000) << "the line never filled";
     LoadMemories({1, 2});
 
+    // Topped up right before every tick: the kernel's side of the pty may
+    // still take some of what waits, and the step must find no room.
+    ScanTickCounter counter(*dlg);
+    counter.onTick = [this] {
+        for (int n = 0; dlg->m_link.Send(BandSelectFrame(0)) == SendStatus::Sent; ++n) {
+            if (n == 1'000'000) {
+                ADD_FAILURE() << "the line never filled";
+                return;
+            }
+        }
+    };
     std::vector<bool> scanningUnderTheBox;
     messages.onMessage = [&](const MessageBoxRequest&) {
         scanningUnderTheBox.push_back(dlg->IsTimerRunning(kScanTimer));
@@ -580,6 +589,7 @@ TEST_F(FrequencyControlTest, AScanStepIntoAStalledLineStopsTheScanAndIsToldOnce)
     Click(IDC_SCAN_SELECTION);
     ASSERT_TRUE(WaitUntil([&] { return !messages.requests.empty(); }));
 
+    EXPECT_EQ(counter.ticks, 1);
     EXPECT_EQ(scanningUnderTheBox, std::vector<bool>{false});
     EXPECT_TRUE(Idle());
     EXPECT_EQ(dlg->m_bScanSelection, 0);
