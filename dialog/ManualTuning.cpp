@@ -83,7 +83,14 @@ void CVfoControlDlg::SendFrequency() {
         AfxMessageBox(QStringLiteral("Incorrect Frequency!"));
         return;
     }
-    Send(SetFrequencyFrame(m_vfo.frequency));
+    const VfoFrame frame = SetFrequencyFrame(m_vfo.frequency);
+    const SendStatus status = m_link.Send(frame);
+    // The scan's steps come here too. One the link refused (a line far
+    // behind, a device lost under it) stops the scan before the user hears
+    // of it: the box runs the timer's ticks, and every step into a line that
+    // takes nothing would be refused and told again.
+    if (status != SendStatus::Sent) StopScanning();
+    TellRefusal(status, frame);
 }
 
 std::optional<SendStatus> CVfoControlDlg::TuneTo(const BandTuning& tuning) {

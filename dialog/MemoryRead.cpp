@@ -2,8 +2,10 @@
 // opened anew first, which gives the read fresh queues. The reply is awaited
 // from the event loop, so the window keeps painting; until it is in, the
 // window takes no input (not even a close: the user closes once the read has
-// ended) and the scan timer's ticks pass, so no frame cuts into the read. Every whole image read is also kept
-// on disk (archive/ImageArchive.h).
+// ended) and the scan timer's ticks pass, so no frame cuts into the read. An
+// end the system asks for meanwhile (a signal) waits for the read too, and
+// follows as soon as it has ended. Every whole image read is also kept on
+// disk (archive/ImageArchive.h).
 
 #include "dialog/VfoControlDlg.h"
 
@@ -38,13 +40,16 @@ constexpr std::array kUserInput = {
     QEvent::Close,
 };
 
-// Swallows the user's input to a window and its controls for as long as it
-// lives. Not a disabled window: disabling would move the focus, and a focus
-// leaving the frequency edit sends a frame. A window of its own over it (the
-// message box that tells how the read ended) takes input as ever.
+// Swallows the user's input to a window and its controls, and holds back
+// the dialog's end, for as long as it lives. Not a disabled window:
+// disabling would move the focus, and a focus leaving the frequency edit
+// sends a frame. A window of its own over it (the message box that tells how
+// the read ended) takes input as ever.
 class InputBlock : public QObject {
 public:
-    explicit InputBlock(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    explicit InputBlock(CDialog* window) : m_window(window), m_endHold(*window) {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -64,6 +69,7 @@ protected:
 
 private:
     QWidget* m_window;
+    CDialog::EndHold m_endHold;
 };
 
 // A failure to keep it changes nothing else: the values read stay shown.

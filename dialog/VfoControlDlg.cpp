@@ -255,6 +255,11 @@ void CVfoControlDlg::OnComPort(int nID) {
 
 SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
     const SendStatus status = m_link.Send(frame);
+    TellRefusal(status, frame);
+    return status;
+}
+
+void CVfoControlDlg::TellRefusal(SendStatus status, const VfoFrame& frame) {
     if (status == SendStatus::Backlogged) {
         AfxMessageBox(QString::fromLatin1(kMsgComBufferError), MB_OK | MB_ICONEXCLAMATION,
                       QStringLiteral("The device takes no data: %1 bytes are waiting to be sent.")
@@ -265,7 +270,6 @@ SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
             AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION,
                           m_link.NoPortDetail());
     }
-    return status;
 }
 
 void CVfoControlDlg::StopScanning() {

@@ -93,7 +93,8 @@ public:
     // The tuning limits hold for every band text but "0": a band, and also a
     // text that names none (which shows the DDS frequency, as "0" does).
     bool HoldsTuningLimits() const { return m_strBand != QLatin1String("0"); }
-    // Sends the DDS frequency to the VFO; refuses anything above 12 MHz.
+    // Sends the DDS frequency to the VFO; refuses anything above 12 MHz. A
+    // frame the link refuses stops a running scan before the user hears of it.
     void SendFrequency();
     // Hands one frame to the link. Without a port (none chosen, its open
     // failed, its device went away) the user hears "ComPort not selected!",
@@ -163,6 +164,8 @@ protected:
 
 private:
     void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
+    // What Send tells the user of a frame the link did not take.
+    void TellRefusal(SendStatus status, const VfoFrame& frame);
     // Whether the last save exchange took in all a scan runs on.
     bool TookInScan() const;
     // The read-out's focus, its place in the tab order and its requests.

@@ -348,7 +348,7 @@ bool CDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDialog::SendNotify(int nID, Notify code) {
-    if (m_bEnded || m_nExchanging > 0) return;
+    if (m_bEnded || m_pendingEnd || m_nExchanging > 0) return;
     ++m_nNotifying;
     if (!OnNotify(nID, code) && code == Notify::Clicked) {
         if (nID == IDOK) OnOK();
@@ -405,11 +405,37 @@ INT_PTR CDialog::DoModal() {
 
 void CDialog::EndDialog(int nResult) {
     if (m_bEnded) return;
-    m_bEnded = true;
-    m_nResult = nResult;
     for (auto& entry : m_timers)
         entry.second.stop();
+    if (m_nEndHolds > 0) {
+        // The first end asked for is the one that follows.
+        if (!m_pendingEnd) m_pendingEnd = nResult;
+        return;
+    }
+    m_bEnded = true;
+    m_nResult = nResult;
     done(nResult);
+    // done() closes the window through a close event, and an application's
+    // event filter can refuse that (one that keeps the user from closing the
+    // window). An ended dialog whose window stayed would never leave its
+    // loop, and nothing could end it any more: hidden, it leaves the loop.
+    if (isVisible()) hide();
+}
+
+CDialog::EndHold::EndHold(CDialog& dialog) : m_dialog(&dialog) {
+    ++dialog.m_nEndHolds;
+}
+
+CDialog::EndHold::~EndHold() {
+    if (m_dialog) m_dialog->ReleaseEnd();
+}
+
+void CDialog::ReleaseEnd() {
+    if (--m_nEndHolds > 0 || !m_pendingEnd) return;
+    // From the event loop: the hold is let go inside the wait's own
+    // handlers, which finish first. A dialog destroyed meanwhile drops it.
+    QMetaObject::invokeMethod(
+        this, [this] { EndDialog(*m_pendingEnd); }, Qt::QueuedConnection);
 }
 
 BOOL CDialog::OnInitDialog() {
@@ -518,7 +544,7 @@ bool CDialog::IsTimerRunning(UINT nIDEvent) const {
 void CDialog::timerEvent(QTimerEvent* event) {
     for (const auto& [id, timer] : m_timers) {
         if (timer.timerId() == event->timerId()) {
-            if (!m_bEnded) OnTimer(id);
+            if (!m_bEnded && !m_pendingEnd) OnTimer(id);
             return;
         }
     }

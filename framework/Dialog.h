@@ -77,9 +77,28 @@ public:
     // Creates the controls, initialises the dialog and shows it without a
     // modal loop of its own (for embedding and for tests driving it).
     BOOL Create();
+    // Ends the dialog with nResult: its window goes and its modal loop is
+    // left, whatever filters its close event. While an EndHold lives the end
+    // waits for it: the result is kept, the timers stop, notifications are
+    // no longer delivered, and the dialog ends once the last hold is gone.
     void EndDialog(int nResult);
     bool IsEnded() const { return m_bEnded; }
     int GetResult() const { return m_nResult; }
+
+    // Holds back the end of the dialog for a wait that must not be cut short
+    // (a reply the VFO is sending): an end asked for meanwhile, by the user
+    // or the system, follows from the event loop as soon as the last hold is
+    // let go.
+    class EndHold {
+    public:
+        explicit EndHold(CDialog& dialog);
+        ~EndHold();
+        EndHold(const EndHold&) = delete;
+        EndHold& operator=(const EndHold&) = delete;
+
+    private:
+        QPointer<CDialog> m_dialog;
+    };
 
     // TRUE: controls to fields, parsed and range checked; FALSE: fields to
     // controls. Returns FALSE when a field failed (its message was shown).
@@ -143,6 +162,7 @@ private:
     // so that every caption fits and no two neighbours overlap.
     void LayOutControls(const std::vector<QWidget*>& widgets);
     void Initialize();
+    void ReleaseEnd();  // an EndHold let go
     // A save exchange refused the text of edit: it takes the focus with all
     // its text selected, at once, or when the notification that ran the
     // exchange is over.
@@ -158,8 +178,10 @@ private:
     bool m_bBuilt = false;
     bool m_bEnded = false;
     int m_nResult = 0;
-    int m_nExchanging = 0;  // data exchanges under way, and their focus moves
-    int m_nNotifying = 0;   // notifications being handled, nested ones included
+    int m_nEndHolds = 0;
+    std::optional<int> m_pendingEnd;  // the result of an end that waits for its holds
+    int m_nExchanging = 0;            // data exchanges under way, and their focus moves
+    int m_nNotifying = 0;             // notifications being handled, nested ones included
     QPointer<QLineEdit> m_pRefusedEdit;
     std::vector<int> m_takenIn;  // by the last save exchange
 

@@ -59,6 +59,13 @@ QWidget* AfxGetMainWnd() {
 
 void CWinApp::EndRun() {
     m_bEnding = true;
+    // An open menu runs a loop of its own above everything else, and is no
+    // modal window: closed first, as a click outside it would.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup) popup->hide();
+        if (QApplication::activePopupWidget() == popup) break;  // no loop forever on one that stays
+    }
     // The innermost first: each leaves its own event loop when control
     // returns there.
     while (QWidget* modal = QApplication::activeModalWidget()) {

@@ -54,8 +54,10 @@ public:
     BOOL FlushProfile();
 
     // Ends the run as the main window's close box does, whatever is open
-    // above it: every message box and dialog there is cancelled, and none
-    // opens any more (each answers at once as if cancelled). AfxWinMain
+    // above it: every menu is closed, every message box and dialog there is
+    // cancelled, and none opens any more (each answers at once as if
+    // cancelled). A wait the main window holds its end for (CDialog::EndHold)
+    // is let finish, and the run ends right after it. AfxWinMain
     // calls it when the system asks the program to end; InitInstance then
     // stores the settings as after any run.
     void EndRun();

@@ -1,12 +1,14 @@
 // The system asks the program to end (a shutdown, a closed terminal, Ctrl+C):
 // the real vfocontrol in a child process ends its run as its close box does,
 // from the event loop, stores its settings and exits with status 0, also
-// with a message box open.
+// with a message box open, a menu open or a memory read waiting for its
+// reply, and however many signals come.
 
 #include "framework/WinApp.h"
 #include "sim/PtyVfo.h"
 #include "tests/remote/RigctlClient.h"
 #include "tests/support/TestSupport.h"
+#include "vfo/VfoLink.h"
 
 #include <QFile>
 #include <QProcess>
@@ -19,6 +21,7 @@
 #include <csignal>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -42,19 +45,24 @@ protected:
         QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Ports/COM1"), device);
     }
 
-    // Started, and answering rig control from its event loop: the signal
-    // handlers, installed before the run, are in place.
-    void Start() {
-        ASSERT_NE(port, 0);
+    void Launch(const QString& executable, const QStringList& arguments) {
         QProcessEnvironment environment = BareEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE),
-                      {QStringLiteral("--rigctl"), QStringLiteral("--rigctl-port"), QString::number(port)});
+        program.start(executable, arguments);
         ASSERT_TRUE(program.waitForStarted());
+    }
+
+    // Started, and answering rig control from its event loop: the signal
+    // handlers, installed before the run, are in place.
+    void Start() {
+        ASSERT_NE(port, 0);
+        ASSERT_NO_FATAL_FAILURE(
+            Launch(QStringLiteral(VFO_CONTROL_EXECUTABLE),
+                   {QStringLiteral("--rigctl"), QStringLiteral("--rigctl-port"), QString::number(port)}));
         QTcpSocket& socket = client.socket;
         const auto connected = [&] {
             if (socket.state() == QAbstractSocket::UnconnectedState)
@@ -68,16 +76,43 @@ protected:
 
     void Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0); }
 
+    // The program with one of its waits under way (WaitingProgram.cpp):
+    // "read", "menu" or "file". It says when the wait has begun.
+    void StartWaiting(const char* wait) {
+        ASSERT_NO_FATAL_FAILURE(Launch(QStringLiteral(VFO_WAITING_EXECUTABLE), {QString::fromLatin1(wait)}));
+        const auto waiting = [this] {
+            output += program.readAllStandardOutput();
+            return output.contains("waiting\n") || program.state() == QProcess::NotRunning;
+        };
+        ASSERT_TRUE(WaitUntil(waiting, 60000)) << "the wait never began";
+        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
+    }
+
+    // Ends in time (the read's time-out is a few seconds), by itself, with
+    // status 0. What it wrote to stderr is in `errors` afterwards.
     void ExpectCleanExit() {
-        ASSERT_TRUE(program.waitForFinished(60000)) << "still running";
+        const bool finished = program.waitForFinished(60000);
+        errors += program.readAllStandardError();
+        ASSERT_TRUE(finished) << "still running";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
-        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+        EXPECT_EQ(program.exitCode(), 0) << errors.constData();
+    }
+
+    // The whole set of values a first run stores, the port as `comPort`
+    // (empty: not stored).
+    void ExpectStoredSettings(const QString& comPort) {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(stored.value(QStringLiteral("Settings/FixedFrequ%1").arg(n)).toString(), "0") << n;
+        EXPECT_EQ(stored.value(QStringLiteral("Settings/COMPORT")).toString(), comPort);
     }
 
     QTemporaryDir home;
     const quint16 port = FreePort();
     QProcess program;
     RigctlClient client;
+    QByteArray output;
+    QByteArray errors;
 };
 
 struct QuitCase {
@@ -102,13 +137,9 @@ TEST_P(QuitSignal, EndsTheRunStoresTheSettingsAndExitsCleanly) {
     ASSERT_NO_FATAL_FAILURE(Start());
 
     ASSERT_NO_FATAL_FAILURE(Signal(c.signal));
-    ExpectCleanExit();
-
-    QSettings stored(SettingsFile(), QSettings::IniFormat);
-    for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(stored.value(QStringLiteral("Settings/FixedFrequ%1").arg(n)).toString(), "0") << n;
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
     // A port that never opened is not stored.
-    EXPECT_EQ(stored.value(QStringLiteral("Settings/COMPORT")).toString(), c.boxOpen ? QString() : "1");
+    ExpectStoredSettings(c.boxOpen ? QString() : QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +147,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuitCase{"Sigterm", SIGTERM, false}, QuitCase{"Sighup", SIGHUP, false},
                       QuitCase{"Sigint", SIGINT, false}, QuitCase{"SigtermWithABoxOpen", SIGTERM, true}),
     [](const ::testing::TestParamInfo<QuitCase>& info) { return std::string(info.param.name); });
+
+struct WaitCase {
+    const char* name;
+    const char* wait;       // what WaitingProgram.cpp starts
+    std::vector<int> sent;  // signals sent one after the other while it waits
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuitSignalDuringAWait : public RunningProgram, public ::testing::WithParamInterface<WaitCase> {};
+
+// A memory read from a VFO that stays silent: the read runs out its time-out,
+// says so once on stderr (nobody may be there to close a box), and the run
+// ends right after it; a second signal meanwhile changes nothing. An open
+// menu (the port radio's) is closed by the signal as a box or a file dialog
+// is.
+TEST_P(QuitSignalDuringAWait, EndsTheRunWhenTheWaitEndsAndStoresTheSettings) {
+    const WaitCase& c = GetParam();
+    vfosim::PtyVfo vfo;
+    vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
+    SetCom1(QString::fromStdString(vfo.SlavePath()));
+    ASSERT_NO_FATAL_FAILURE(StartWaiting(c.wait));
+
+    for (const int signal : c.sent)
+        ASSERT_NO_FATAL_FAILURE(Signal(signal));
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+    ExpectStoredSettings(QStringLiteral("1"));
+    const bool read = std::string(c.wait) == "read";
+    EXPECT_EQ(errors.count(kMsgNoDataReceived), read ? 1 : 0) << errors.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, QuitSignalDuringAWait,
+    ::testing::Values(WaitCase{"SigtermDuringASilentRead", "read", {SIGTERM}},
+                      WaitCase{"SigtermThenSigintDuringASilentRead", "read", {SIGTERM, SIGINT}},
+                      WaitCase{"SighupTwiceDuringASilentRead", "read", {SIGHUP, SIGHUP}},
+                      WaitCase{"SigtermWithThePortMenuOpen", "menu", {SIGTERM}},
+                      WaitCase{"SigintTwiceWithThePortMenuOpen", "menu", {SIGINT, SIGINT}},
+                      WaitCase{"SigtermTwiceWithAFileDialogOpen", "file", {SIGTERM, SIGTERM}}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 // Whether the process catches or ignores signal, from the kernel's account.
 bool InMask(const QByteArray& status, const QByteArray& field, int signal) {

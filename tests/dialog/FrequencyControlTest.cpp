@@ -12,7 +12,12 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSlider>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
 #include <ostream>
@@ -549,6 +554,47 @@ TEST_F(FrequencyControlTest, RecallWhileScanningStopsTheScan) {
     EXPECT_TRUE(Idle());
     EXPECT_EQ(TakeBytes(4), FrequencyFrame(MemoryHz(5)));
     EXPECT_TRUE(NothingMoreSent());
+}
+
+// A line that takes nothing (a pty nobody reads), its backlog full up to the
+// link's limit with frames a frequency cannot take the place of: the scan's
+// first step is refused. The scan stops before the box opens, so no tick
+// runs under it and no close brings the next box.
+TEST_F(FrequencyControlTest, AScanStepIntoAStalledLineStopsTheScanAndIsToldOnce) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    const auto closeMaster = qScopeGuard([master] { ::close(master); });
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    SetPortDevice(QStringLiteral("COM1"), QString::fromLocal8Bit(::ptsname(master)));
+    OpenDialog();
+    ASSERT_TRUE(dlg->m_link.IsHeld());
+    LoadMemories({1, 2});
+
+    // Topped up right before every tick: the kernel's side of the pty may
+    // still take some of what waits, and the step must find no room.
+    ScanTickCounter counter(*dlg);
+    counter.onTick = [this] {
+        for (int n = 0; dlg->m_link.Send(BandSelectFrame(0)) == SendStatus::Sent; ++n) {
+            if (n == 1'000'000) {
+                ADD_FAILURE() << "the line never filled";
+                return;
+            }
+        }
+    };
+    std::vector<bool> scanningUnderTheBox;
+    messages.onMessage = [&](const MessageBoxRequest&) {
+        scanningUnderTheBox.push_back(dlg->IsTimerRunning(kScanTimer));
+    };
+    Click(IDC_SCAN_SELECTION);
+    ASSERT_TRUE(WaitUntil([&] { return !messages.requests.empty(); }));
+
+    EXPECT_EQ(counter.ticks, 1);
+    EXPECT_EQ(scanningUnderTheBox, std::vector<bool>{false});
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(dlg->m_bScanSelection, 0);
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgComBufferError)});
+    EXPECT_TRUE(dlg->m_link.IsHeld()) << "backpressure is no lost device";
 }
 
 TEST_F(FrequencyControlTest, WithoutAPortNoScanStartsAndRecallReportsEachByte) {
