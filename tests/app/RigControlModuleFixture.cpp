@@ -14,7 +14,6 @@
 #include <QLatin1String>
 #include <QString>
 
-#include <array>
 #include <cstddef>
 
 #ifdef VFO_FIXTURE_THIS_BUILD
@@ -36,23 +35,15 @@ VFO_RIGCTL_BUILD_NOTE(VFO_FIXTURE_ID);
 
 // Read-only pages that nothing reads before a test asks: a module mapped
 // from its file would lose them when the file does, and end the process
-// with SIGBUS when they are read.
+// with SIGBUS when they are read. Not all zero, so that they take their room
+// in the file.
 constexpr std::size_t kBulkBytes = std::size_t{1} << 17;
-constexpr char BulkByte(std::size_t i) {
-    return static_cast<char>('a' + i % 26);
-}
-constexpr std::array<char, kBulkBytes> MakeBulk() {
-    std::array<char, kBulkBytes> bulk{};
-    for (std::size_t i = 0; i < kBulkBytes; ++i)
-        bulk[i] = BulkByte(i);
-    return bulk;
-}
-constexpr std::array<char, kBulkBytes> kBulk = MakeBulk();
+const char kBulk[kBulkBytes] = {'!'};
 
-// True for the fixture's own name, read from the bulk's last page.
+// True for the fixture's own name, read with the bulk's last page.
 bool IsListenAddress(const QString& text) {
-    const volatile char* last = &kBulk[kBulkBytes - 1];
-    return *last == BulkByte(kBulkBytes - 1) && text == QLatin1String(VFO_FIXTURE_NAME);
+    const volatile char* const bulk = kBulk;
+    return bulk[0] == '!' && bulk[kBulkBytes - 1] == 0 && text == QLatin1String(VFO_FIXTURE_NAME);
 }
 
 [[maybe_unused]] const RigControlEntry kTable = {nullptr, &IsListenAddress};

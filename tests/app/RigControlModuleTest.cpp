@@ -161,6 +161,17 @@ TEST_F(ModuleFolder, AFifoOrAFileFarTooLargeIsNotRead) {
     EXPECT_EQ(ModulesRun(), QByteArray());
 }
 
+// The module of this build in a process that is not the program (this test
+// exports none of the dialog's symbols): the dynamic loader's refusal, said
+// of the module's file, not of the copy's name in /proc.
+TEST_F(ModuleFolder, AModuleTheProcessCannotBindSaysWhatIsMissing) {
+    ASSERT_NO_FATAL_FAILURE(PutModule(RealModule()));
+    QString why;
+    EXPECT_EQ(LoadRigControlModule(ModulePath(), &why), nullptr);
+    EXPECT_TRUE(why.startsWith(kModuleName + QStringLiteral(" cannot be loaded: undefined symbol: ")))
+        << qPrintable(why);
+}
+
 // What runs is the copy checked: the module's file cut short or overwritten
 // in place (as cp does) under the running module takes nothing from it. A
 // module mapped from its file would end the process with SIGBUS at the first
