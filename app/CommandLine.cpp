@@ -93,7 +93,7 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
         QString why;
         const RigControlEntry* rigControl = RigControlEntryPoint(&why);
         if (!rigControl)
-            return UsageError(QStringLiteral("--rigctl-address: rig control is missing: %1").arg(why));
+            return UsageError(QStringLiteral("--rigctl-address: rig control cannot start: %1").arg(why));
         if (!rigControl->isListenAddress(address))
             return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not the IP address of an "
                                              "interface, written out (such as 127.0.0.1 or ::1)")

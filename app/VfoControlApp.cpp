@@ -4,8 +4,10 @@
 #include "dialog/VfoControlDlg.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -70,23 +72,30 @@ BOOL CVfoControlApp::InitInstance() {
 
     // Rig control is loaded when it is first wanted: now, when the command
     // line or the settings switch it on, else at the window's switch, which
-    // it then takes over.
+    // it then takes over. A module that cannot be had leaves the program
+    // without rig control, saying why on the status line; at start on stderr
+    // too, for whoever asked for it there.
     std::unique_ptr<RigControlService> rigControl;
-    const auto load = [&]() {
+    const auto load = [&](bool atStart) {
         QString why;
-        if (const RigControlEntry* entry = RigControlEntryPoint(&why))
+        if (const RigControlEntry* entry = RigControlEntryPoint(&why)) {
             rigControl.reset(entry->create(dlg, *this, m_options));
-        else
-            dlg.m_statusLine.SetRigControlText(QStringLiteral("cannot start: %1").arg(why));
+        } else {
+            const QString text = QStringLiteral("cannot start: %1").arg(why);
+            dlg.m_statusLine.SetRigControlText(text);
+            if (atStart)
+                std::fprintf(stderr, "%s: rig control: %s\n", qPrintable(QCoreApplication::applicationName()),
+                             qPrintable(text));
+        }
         return rigControl != nullptr;
     };
     if (m_options.rigctl || rigControlEnabled.Loaded() != 0) {
-        if (load()) rigControl->SetEnabled(true);
+        if (load(true)) rigControl->SetEnabled(true);
     } else {
         dlg.m_statusLine.SetRigControlText(QString::fromLatin1(kRigControlOffText));
         QObject::connect(&dlg.m_statusLine, &CStatusLine::rigControlToggled, &dlg, [&](bool on) {
             if (rigControl) return;
-            if (!load()) {
+            if (!load(false)) {
                 dlg.m_statusLine.SetRigControlChecked(false);
                 return;
             }
