@@ -135,7 +135,8 @@ protected:
     // Band frames, more than the kernel holds, so that some wait in the link.
     std::vector<std::uint8_t> Fill() {
         std::vector<std::uint8_t> sent;
-        const auto bytes = static_cast<std::size_t>(vfosim::PacedPtyBacklog()) + 6 * 1024;
+        constexpr std::size_t kBeyond = 6 * std::size_t{1024};  // some 1 s of line
+        const std::size_t bytes = vfosim::PacedPtyBacklog() + kBeyond;
         for (int i = 0; sent.size() < bytes; ++i) {
             const VfoFrame frame = BandSelectFrame(i % kBandCount);
             Send(frame);
