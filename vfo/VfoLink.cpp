@@ -273,8 +273,13 @@ bool VfoLink::Open(const QString& name) {
     // VFO" does, opening anew) goes on waiting for it.
     const bool awaited = IsWatching() && device == m_device;
     m_watch.Stop();
-    GiveUpPort(device);
+    const QString notSent = GiveUpPort(device);
     const Opening opening = OpenDevice(device);
+    // Told once the new port's state is settled: the box opens an event loop,
+    // in which a frame must not go to the port being given up.
+    const auto tellNotSent = [this, &notSent] {
+        if (!notSent.isEmpty()) Report(kMsgFramesNotSent, notSent);
+    };
     if (opening == Opening::Failed) {
         m_noPortDetail = QStringLiteral("%1 could not be opened. %2")
                              .arg(m_device, awaited ? kRemedyAwaited : kRemedyChooseAgain);
@@ -284,6 +289,7 @@ bool VfoLink::Open(const QString& name) {
         } else {
             SetState(LinkState::OpenFailed, m_openError);
         }
+        tellNotSent();
         Report(kMsgComOpenError, m_openError);
         return false;
     }
@@ -293,9 +299,11 @@ bool VfoLink::Open(const QString& name) {
     m_stableName = QFileInfo(device).isSymLink();
     if (opening == Opening::Unconfigured) {
         SetState(LinkState::OpenFailed, QStringLiteral("%1: the line cannot be set up.").arg(m_device));
+        tellNotSent();
         return false;  // the port stays held, open but unconfigured
     }
     SetState(LinkState::Open);
+    tellNotSent();
     return true;
 }
 
@@ -314,10 +322,10 @@ bool VfoLink::SetUpAgain(const QString& device) {
     return true;
 }
 
-void VfoLink::GiveUpPort(const QString& next) {
+QString VfoLink::GiveUpPort(const QString& next) {
     if (!m_port || !m_port->isOpen() || m_lost) {
         m_queue.Clear();
-        return;
+        return {};
     }
     // What the port holds is the rest of one handing-on, cut where the driver
     // stopped taking it, perhaps inside a frame: let it follow onto its own
@@ -331,7 +339,7 @@ void VfoLink::GiveUpPort(const QString& next) {
         if (!m_port->waitForBytesWritten(static_cast<int>(allowedMs - waited.elapsed()))) break;
     }
     const qint64 cut = m_port->isOpen() ? m_port->bytesToWrite() : 0;
-    if (m_queue.IsEmpty() && cut == 0) return;
+    if (m_queue.IsEmpty() && cut == 0) return {};
     QString detail =
         QStringLiteral("%1 commands (%2 bytes) were waiting for %3 and were not sent: %4 is used now.")
             .arg(m_queue.FrameCount())
@@ -345,7 +353,7 @@ void VfoLink::GiveUpPort(const QString& next) {
                 .arg(cut);
     }
     m_queue.Clear();
-    Report(kMsgFramesNotSent, detail);
+    return detail;
 }
 
 VfoLink::Opening VfoLink::OpenDevice(const QString& device) {

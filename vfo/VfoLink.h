@@ -33,9 +33,10 @@
 // Choosing the port that is held again (as "Read from VFO" does) keeps it
 // open: the line is set up anew and stale input dropped, and every frame
 // waiting goes out ahead of what follows. Choosing another device gives the
-// held one up: what its port holds is given a moment to follow onto its own
-// line, so that no frame is cut there, and the frames still waiting in the
-// link are dropped whole and reported (kMsgFramesNotSent).
+// held one up: what its port holds (a part of one handing-on) is given up to
+// its line time and a second more to follow onto its own line, so that no
+// frame is cut there, and the frames still waiting in the link are dropped
+// whole and reported (kMsgFramesNotSent) once the new port is open or not.
 //
 // COM1..COM4 are names, not devices: each maps to a device path kept in the
 // per-user settings ("Ports/COM1" .. "Ports/COM4"); see PortDevice().
@@ -199,7 +200,9 @@ private:
     enum class Opening { Failed, Unconfigured, Ready };
     Opening OpenDevice(const QString& device);
     bool SetUpAgain(const QString& device);
-    void GiveUpPort(const QString& next);
+    // Lets the held port finish what it holds and drops what waits; says what
+    // was not sent (empty: nothing).
+    QString GiveUpPort(const QString& next);
     void SetState(LinkState state, const QString& reason = {});
     QString ModemLinesNote() const;
     bool IsAwaitable() const;
