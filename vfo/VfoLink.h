@@ -26,9 +26,9 @@
 // again whenever the line takes more of what waits ahead, so a line somewhat
 // slower than its rate still gets its answer; but never later than the line
 // time ahead twice over plus the 2000 ms, so a VFO that stays silent, or a
-// line that takes nothing, ends the read in bounded time (some 25 s behind a
-// full backlog, 2 s behind none). While a read runs no frame can cut into
-// it: Send() answers Busy.
+// line that takes nothing, ends the read in bounded time: behind a full
+// backlog after some 13 s (25 s at most, on a line that crawls), behind none
+// after 2 s. While a read runs no frame can cut into it: Send() answers Busy.
 //
 // Choosing the port that is held again (as "Read from VFO" does) keeps it
 // open: the line is set up anew and stale input dropped, and every frame
