@@ -1,5 +1,7 @@
 // "Read from VFO": fetch the 64-byte EEPROM image and show it. The port is
-// opened anew first, which gives the read fresh queues. The reply is awaited
+// chosen anew first (its device may have been assigned since): the device
+// held stays open with stale input dropped, and the frames still waiting for
+// it go out ahead of the request. The reply is awaited
 // from the event loop, so the window keeps painting; until it is in, the
 // window takes no input (not even a close: the user closes once the read has
 // ended) and the scan timer's ticks pass, so no frame cuts into the read. An
@@ -90,7 +92,7 @@ void CVfoControlDlg::OnReadFromVfo() {
     if (m_link.IsReading()) return;
     UpdateData(TRUE);  // result ignored: a bad value elsewhere does not stop the read
 
-    OpenChosenPort();  // anew: fresh queues for the reply
+    OpenChosenPort();  // anew: no stale input taken for the reply
     Send(MemoryReadFrame());
     m_pInputBlock = std::make_unique<InputBlock>(this);
     m_link.StartRead();  // OnReadFinished follows, at once when the read cannot start

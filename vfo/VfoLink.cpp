@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint32 kBaudRate = 57600;
@@ -18,8 +20,17 @@ constexpr qint32 kBaudRate = 57600;
 // it at the input queue the VFO link asks for, so a chattering device never
 // grows memory without bound. Frames to send wait in the link's own queue,
 // where a flood of frequencies takes the room of one (see WriteQueue), up
-// to kMaxWaitingBytes; no frame taken is ever dropped.
+// to kMaxWaitingBytes; a frame taken is dropped only with a lost device or
+// a port given up for another, and then it is told.
 constexpr qint64 kInputQueueBytes = 65536;
+
+// How long a port given up may take to hand the driver what it holds, beyond
+// that part's line time: the driver may be full, and makes room as it sends.
+constexpr int kGiveUpGraceMs = 1000;
+
+qint64 LineTimeUs(qint64 bytes) {
+    return bytes * 1'000'000 / kLineBytesPerSecond;
+}
 
 const QString kSettingsGroup = QStringLiteral("Ports");
 
@@ -114,6 +125,7 @@ QString DefaultDevice(const QString& name) {
 }  // namespace
 
 VfoLink::VfoLink(QObject* parent) : QObject(parent) {
+    m_clock.start();
     // QSerialPort has no driver time-outs; the link keeps both itself, to the
     // millisecond (a coarse timer may end a read 5 % early).
     for (QTimer* timer : {&m_totalTimer, &m_quietTimer}) {
@@ -249,11 +261,25 @@ bool VfoLink::Open(const QString& name) {
     DeliverPendingLoss();
 
     const QString device = PortDevice(name);
+    // The device that is held, chosen again: it stays open, and what waits
+    // for it still goes out.
+    if (SetUpAgain(device)) {
+        m_identity = m_identityLookup(device);
+        m_stableName = QFileInfo(device).isSymLink();
+        SetState(LinkState::Open);
+        return true;
+    }
     // Choosing the lost device's port while it is still away (as "Read from
     // VFO" does, opening anew) goes on waiting for it.
     const bool awaited = IsWatching() && device == m_device;
     m_watch.Stop();
+    const QString notSent = GiveUpPort(device);
     const Opening opening = OpenDevice(device);
+    // Told once the new port's state is settled: the box opens an event loop,
+    // in which a frame must not go to the port being given up.
+    const auto tellNotSent = [this, &notSent] {
+        if (!notSent.isEmpty()) Report(kMsgFramesNotSent, notSent);
+    };
     if (opening == Opening::Failed) {
         m_noPortDetail = QStringLiteral("%1 could not be opened. %2")
                              .arg(m_device, awaited ? kRemedyAwaited : kRemedyChooseAgain);
@@ -263,6 +289,7 @@ bool VfoLink::Open(const QString& name) {
         } else {
             SetState(LinkState::OpenFailed, m_openError);
         }
+        tellNotSent();
         Report(kMsgComOpenError, m_openError);
         return false;
     }
@@ -272,25 +299,80 @@ bool VfoLink::Open(const QString& name) {
     m_stableName = QFileInfo(device).isSymLink();
     if (opening == Opening::Unconfigured) {
         SetState(LinkState::OpenFailed, QStringLiteral("%1: the line cannot be set up.").arg(m_device));
+        tellNotSent();
         return false;  // the port stays held, open but unconfigured
     }
     SetState(LinkState::Open);
+    tellNotSent();
     return true;
 }
 
+bool VfoLink::SetUpAgain(const QString& device) {
+    // Only a port that is open and set up, its device still there under the
+    // same name (a link may have been pointed elsewhere meanwhile).
+    const bool ready = m_state == LinkState::Open || m_state == LinkState::Reopened;
+    if (!ready || !IsHeld() || m_lost || device != m_device ||
+        QFileInfo(device).canonicalFilePath() != m_canonicalDevice || IsHungUp(*m_port))
+        return false;
+    if (!ConfigureLine(*m_port)) return false;  // opened anew, then
+    m_modemLinesSet = SetModemLines(*m_port);
+    // What came in since belongs to no reply to come.
+    m_port->clear(QSerialPort::Input);
+    m_port->clearError();
+    return true;
+}
+
+QString VfoLink::GiveUpPort(const QString& next) {
+    if (!m_port || !m_port->isOpen() || m_lost) {
+        m_queue.Clear();
+        return {};
+    }
+    // What the port holds is the rest of one handing-on, cut where the driver
+    // stopped taking it, perhaps inside a frame: let it follow onto its own
+    // line. Nothing more is handed on meanwhile, and what the port runs into
+    // now concerns a device being given up.
+    m_port->disconnect(this);
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 allowedMs = LineTimeUs(m_port->bytesToWrite()) / 1000 + kGiveUpGraceMs;
+    while (m_port->isOpen() && m_port->bytesToWrite() > 0 && waited.elapsed() < allowedMs) {
+        if (!m_port->waitForBytesWritten(static_cast<int>(allowedMs - waited.elapsed()))) break;
+    }
+    const qint64 cut = m_port->isOpen() ? m_port->bytesToWrite() : 0;
+    if (m_queue.IsEmpty() && cut == 0) return {};
+    QString detail =
+        QStringLiteral("%1 commands (%2 bytes) were waiting for %3 and were not sent: %4 is used now.")
+            .arg(m_queue.FrameCount())
+            .arg(m_queue.Size())
+            .arg(m_device, next);
+    if (cut > 0) {
+        detail +=
+            QStringLiteral(
+                " %1 did not take the last %2 bytes handed to it: its last command may have been cut short.")
+                .arg(m_device)
+                .arg(cut);
+    }
+    m_queue.Clear();
+    return detail;
+}
+
 VfoLink::Opening VfoLink::OpenDevice(const QString& device) {
-    // Closing first: re-opening the port that is open closes it and opens it again.
+    // Closing first: a port that cannot be kept is closed and opened again.
     m_port.reset();
     m_lost = false;
     m_queue.Clear();
+    m_lineIdleAtUs = 0;
 
     m_device = device;
+    m_canonicalDevice = QFileInfo(device).canonicalFilePath();
     m_port = std::make_unique<QSerialPort>();
     QSerialPort* port = m_port.get();
     port->setPortName(m_device);
     port->setReadBufferSize(kInputQueueBytes);
     connect(port, &QSerialPort::readyRead, this, &VfoLink::OnReadyRead);
-    connect(port, &QSerialPort::bytesWritten, this, &VfoLink::Pump);
+    // Queued: a write from inside bytesWritten makes the port lose count of
+    // what it handed on, and it would then never signal again.
+    connect(port, &QSerialPort::bytesWritten, this, &VfoLink::Pump, Qt::QueuedConnection);
 
     // QSerialPort opens exclusively (lock file and TIOCEXCL on Unix, unshared on Windows).
     if (!port->open(QIODevice::ReadWrite)) {
@@ -330,7 +412,10 @@ SendStatus VfoLink::Send(const VfoFrame& frame) {
     // short; once it has been told, every frame says why it cannot go out.
     if (!IsHeld()) return m_lossPending ? SendStatus::Lost : SendStatus::PortClosed;
 
-    if (!m_queue.Replaces(frame) && BytesWaiting() + static_cast<qint64>(frame.size()) > kMaxWaitingBytes)
+    // The memory-read request has its byte beyond the limit: a read asked for
+    // behind a full backlog still goes out after it.
+    const qint64 limit = kMaxWaitingBytes + (frame == MemoryReadFrame() ? qint64{1} : qint64{0});
+    if (!m_queue.Replaces(frame) && BytesWaiting() + static_cast<qint64>(frame.size()) > limit)
         return SendStatus::Backlogged;
     m_queue.Push(frame);
     Pump();
@@ -341,17 +426,41 @@ SendStatus VfoLink::Send(const VfoFrame& frame) {
 void VfoLink::Pump() {
     // The port takes the waiting frames only once it has handed all before
     // them to the driver; until then they wait here, where a newer frequency
-    // can still take the place of one. Writing from inside the port's
-    // bytesWritten signal starts that signal again: the guard keeps it one deep.
+    // can still take the place of one. The port's bytesWritten comes queued,
+    // never from inside the port; the guard keeps this one deep all the same.
     if (m_pumping || !IsHeld() || m_queue.IsEmpty() || m_port->bytesToWrite() > 0) return;
     m_pumping = true;
     // An open port takes every byte into its buffer.
-    m_port->write(m_queue.Bytes());
-    m_queue.Clear();
+    const qsizetype bytes = m_queue.FrontFrames(kHandOnBytes);
+    m_port->write(m_queue.Bytes().constData(), bytes);
+    m_queue.DropFront(bytes);
+    m_lineIdleAtUs = std::max(m_lineIdleAtUs, NowUs()) + LineTimeUs(bytes);
     // Hand the frames to the driver now instead of on the next turn of the
     // event loop; flush() writes what the driver takes and never blocks.
     m_port->flush();
     m_pumping = false;
+    // The line took more of what waits ahead of a request.
+    if (m_reading) ArmTotalTimeOut();
+}
+
+qint64 VfoLink::NowUs() const {
+    return m_clock.nsecsElapsed() / 1000;
+}
+
+qint64 VfoLink::RequestArrivalUs() const {
+    // During a read nothing queues behind the request: what waits ends with it.
+    return std::max(m_lineIdleAtUs, NowUs()) + LineTimeUs(m_queue.Size());
+}
+
+void VfoLink::ArmTotalTimeOut() {
+    // Never sooner than set before, never later than the bound, and not once
+    // the whole reply is in (the timer then ends the read at once).
+    if (m_received == kRecordLength) return;
+    const qint64 due = std::min(m_readLatestUs, RequestArrivalUs() + qint64{kReadTotalTimeoutMs} * 1000);
+    if (due <= m_readDueUs) return;
+    m_readDueUs = due;
+    const qint64 leftUs = due - NowUs();
+    m_totalTimer.start(static_cast<int>(std::max<qint64>(0, (leftUs + 999) / 1000)));
 }
 
 qint64 VfoLink::BytesWaiting() const {
@@ -378,7 +487,11 @@ bool VfoLink::StartRead() {
     m_reading = true;
     m_received = 0;
     m_quietTimer.stop();
-    m_totalTimer.start(kReadTotalTimeoutMs);
+    const qint64 now = NowUs();
+    const qint64 lineAhead = RequestArrivalUs() - now;
+    m_readLatestUs = now + 2 * lineAhead + qint64{kReadTotalTimeoutMs} * 1000;
+    m_readDueUs = 0;
+    ArmTotalTimeOut();
     // Bytes already in (the reply may have raced the call) are taken from the
     // event loop too, so readFinished never comes from inside this call.
     QMetaObject::invokeMethod(this, &VfoLink::TakeReply, Qt::QueuedConnection);

@@ -10,11 +10,33 @@
 // queue is full), frames wait in the link, and a set-frequency frame that
 // waits last is replaced by a newer one (see WriteQueue): the newest frequency
 // is the next to leave, and a flood of them costs no memory. A full queue is
-// backpressure, never a lost device. The one reply the VFO ever sends, the
-// 64-byte memory image, is read asynchronously: StartRead() returns at once,
-// and readFinished() follows when 64 bytes are in, 500 ms after a byte
-// without the next, or 2000 ms after the read began. While a read runs no
-// frame can cut into it: Send() answers Busy.
+// backpressure, never a lost device. The port is handed whole frames, at most
+// kHandOnBytes at a time, so that what it holds can always be finished.
+//
+// The one reply the VFO ever sends, the 64-byte memory image, is read
+// asynchronously: StartRead() returns at once, and readFinished() follows
+// when 64 bytes are in, 500 ms after a byte without the next, or 2000 ms
+// after the request can first have reached the VFO. The VFO cannot answer
+// before that, and up to kMaxWaitingBytes (some 11 s of line) may wait ahead
+// of the request: the link keeps a clock of the line, which carries 5760
+// bytes a second at most, and the 2000 ms count from the moment it has
+// carried everything handed on before the request and the request itself.
+// Bytes that come sooner (a line faster than its baud rate, as a pty) are
+// taken all the same. That moment is reckoned when the read starts and
+// again whenever the line takes more of what waits ahead, so a line somewhat
+// slower than its rate still gets its answer; but never later than the line
+// time ahead twice over plus the 2000 ms, so a VFO that stays silent, or a
+// line that takes nothing, ends the read in bounded time: behind a full
+// backlog after some 13 s (25 s at most, on a line that crawls), behind none
+// after 2 s. While a read runs no frame can cut into it: Send() answers Busy.
+//
+// Choosing the port that is held again (as "Read from VFO" does) keeps it
+// open: the line is set up anew and stale input dropped, and every frame
+// waiting goes out ahead of what follows. Choosing another device gives the
+// held one up: what its port holds (a part of one handing-on) is given up to
+// its line time and a second more to follow onto its own line, so that no
+// frame is cut there, and the frames still waiting in the link are dropped
+// whole and reported (kMsgFramesNotSent) once the new port is open or not.
 //
 // COM1..COM4 are names, not devices: each maps to a device path kept in the
 // per-user settings ("Ports/COM1" .. "Ports/COM4"); see PortDevice().
@@ -40,6 +62,7 @@
 #include "vfo/VfoLayouts.h"
 #include "vfo/WriteQueue.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -55,9 +78,10 @@ inline constexpr char kMsgComBufferError[] = "COM Buffer Error!";  // a frame th
 inline constexpr char kMsgPortNotSelected[] = "ComPort not selected!";
 inline constexpr char kMsgNoDataReceived[] = "ERROR, no data received!";
 inline constexpr char kMsgConnectionLost[] = "Connection to the VFO lost!";
+inline constexpr char kMsgFramesNotSent[] = "Commands not sent!";  // left waiting for a port given up
 
 // The read gives up when this long passes after a byte without the next one,
-// or when the whole read has taken kReadTotalTimeoutMs.
+// or kReadTotalTimeoutMs after its request can have reached the VFO.
 constexpr int kReadIntervalTimeoutMs = 500;
 constexpr int kReadTotalTimeoutMs = 2000;
 
@@ -66,7 +90,14 @@ constexpr int kReadTotalTimeoutMs = 2000;
 // that no flood the line cannot carry grows memory, while every frame taken
 // still goes out whole and in order; a frequency that takes the place of a
 // waiting one always fits.
+// A memory-read request still fits behind a full backlog, by its own byte.
 constexpr qint64 kMaxWaitingBytes = 65536;
+
+// The most the port is handed at a time: whole frames, some 180 ms of line.
+constexpr qint64 kHandOnBytes = 1024;
+
+// What the line carries at most: 57 600 baud, ten bits a byte.
+constexpr qint64 kLineBytesPerSecond = 5760;
 
 // What became of a frame handed to the link.
 // NoPortSelected and PortClosed are the user's to hear about, with
@@ -129,9 +160,9 @@ public:
 
     // Reads the 64-byte reply to a memory-read frame sent before. Exactly one
     // readFinished() follows: at once when the read cannot start, else from
-    // the event loop. The total time-out counts from this call, so it
-    // includes the time the queued frames take to leave. False, and nothing
-    // else happens, while another read waits.
+    // the event loop. The total time-out counts from when the request can
+    // have reached the VFO (see above). False, and nothing else happens,
+    // while another read waits.
     bool StartRead();
     bool IsReading() const { return m_reading; }
 
@@ -168,6 +199,10 @@ signals:
 private:
     enum class Opening { Failed, Unconfigured, Ready };
     Opening OpenDevice(const QString& device);
+    bool SetUpAgain(const QString& device);
+    // Lets the held port finish what it holds and drops what waits; says what
+    // was not sent (empty: nothing).
+    QString GiveUpPort(const QString& next);
     void SetState(LinkState state, const QString& reason = {});
     QString ModemLinesNote() const;
     bool IsAwaitable() const;
@@ -178,12 +213,16 @@ private:
     void OnReadyRead();
     void ReadAvailable();
     void TakeReply();
+    qint64 NowUs() const;
+    qint64 RequestArrivalUs() const;
+    void ArmTotalTimeOut();
     void FinishRead();
     void Report(const char* text, const QString& detail = {});
     void DeliverPendingLoss();
 
     std::unique_ptr<QSerialPort> m_port;  // the last open attempt, open or not
     QString m_device;                     // the device behind m_port, for messages
+    QString m_canonicalDevice;            // the file m_device named when it was opened
     bool m_modemLinesSet = true;  // DTR and RTS as the VFO wants them; a port without them still sends
     bool m_opened = false;
     QString m_noPortDetail;
@@ -207,12 +246,19 @@ private:
 
     // Frames go to the port only while it holds nothing unsent, so that a
     // frame can still be replaced while the line is busy; the port's own
-    // buffer then holds at most what the driver refused of one handing-on.
+    // buffer then holds at most what the driver refused of one handing-on
+    // (kHandOnBytes at most).
     WriteQueue m_queue;
     bool m_pumping = false;
+    // The line's clock: when the line, at kLineBytesPerSecond, will have
+    // carried everything handed to the port (microseconds of m_clock).
+    QElapsedTimer m_clock;
+    qint64 m_lineIdleAtUs = 0;
 
     bool m_reading = false;
     int m_received = 0;
+    qint64 m_readDueUs = 0;     // when the total time-out of the read under way runs out
+    qint64 m_readLatestUs = 0;  // the latest it may be put off to
     VfoRecord m_block{};
     QTimer m_totalTimer;
     QTimer m_quietTimer;

@@ -15,6 +15,8 @@
 #include <QWindow>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -201,6 +203,53 @@ TEST_F(MemoryReadTest, DecodesAGarbledReplyOfFullLength) {
     expected.clockTrim = g[52];
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(Fields(), expected);
+}
+
+// "Read from VFO" behind a line far behind: rig control's band changes fill
+// the queue to its limit, band A's correction is programmed, and the read is
+// asked for. On the simulator's paced line every waiting frame arrives whole
+// and in order ahead of the request, the read completes (with the correction
+// just programmed) though the line needs seconds for what is ahead of it, and
+// a frequency tuned afterwards arrives as its four bytes, on the band shown.
+TEST_F(MemoryReadTest, AReadBehindAFullQueueFollowsEveryWaitingFrameAndCompletes) {
+    vfo.SetInputPaced(true);
+    OpenDialog();
+    messages.clear();
+    Bytes expected;
+    const auto append = [&expected](const Bytes& frame) {
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    };
+    constexpr qint64 kRoom = 2 + 4 + 6;  // one more band change, then the correction
+    int band = kNoBand;
+    for (UINT i = 0; dlg->m_link.BytesWaiting() + kRoom <= kMaxWaitingBytes; ++i) {
+        band = i % 2 == 0 ? 0 : 2;  // A, C, A, ...
+        const UINT dds = 5'000'000 + i;
+        ASSERT_EQ(dlg->TuneTo({band, dds}), std::optional<SendStatus>(SendStatus::Sent)) << i;
+        append({0x5A, static_cast<std::uint8_t>(5 * band)});
+        append(FrequencyFrame(dds));
+    }
+    TypeInto(IDC_CORR_A, "40000000");
+    Click(IDC_WRITE_A);
+    append(BandFrame(0, 40'000'000, false));
+    append({0x58});
+
+    Click(IDC_READ_VFO);
+    ASSERT_TRUE(WaitUntil([this] { return !dlg->m_link.IsReading(); }, 60000)) << "the read did not end";
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(dlg->m_vfo.correction[0], 40'000'000u) << "band A's correction was not read back";
+    EXPECT_EQ(TakeBytes(expected.size()), expected);
+
+    Bytes after;
+    if (band != 2) after = {0x5A, 10};
+    const Bytes frequency = FrequencyFrame(7'050'000);
+    after.insert(after.end(), frequency.begin(), frequency.end());
+    EXPECT_EQ(dlg->TuneTo({2, 7'050'000}), std::optional<SendStatus>(SendStatus::Sent));
+    EXPECT_EQ(TakeBytes(after.size()), after);
+    EXPECT_EQ(vfo.Frequency(), std::optional<std::uint32_t>(7'050'000));
+    EXPECT_EQ(vfo.BandByte(), std::optional<std::uint8_t>(10));
+    EXPECT_EQ(dlg->m_strBand, "C");
+    for (const vfosim::Frame& frame : vfo.Frames())
+        ASSERT_FALSE(frame.stray) << "a frame was cut";
 }
 
 enum class Failure { kShortReply, kSilence, kNoPort, kFailedOpen };

@@ -9,6 +9,7 @@
 #include "vfo/VfoLink.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,92 @@ TEST_F(LineFlood, OtherFramesGoOutWholeAndInOrderBetweenTheFrequencies) {
     EXPECT_TRUE(
         std::equal(tail.begin(), tail.end(), received.end() - static_cast<std::ptrdiff_t>(tail.size())));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+}
+
+std::vector<std::uint8_t> BytesOf(const VfoFrame& frame) {
+    return {frame.begin(), frame.end()};
+}
+
+class LineFloodReopen : public LineFlood {
+protected:
+    // Band frames, more than the kernel holds, so that some wait in the link.
+    std::vector<std::uint8_t> Fill() {
+        std::vector<std::uint8_t> sent;
+        constexpr std::size_t kBeyond = 6 * std::size_t{1024};  // some 1 s of line
+        const std::size_t bytes = vfosim::PacedPtyBacklog() + kBeyond;
+        for (int i = 0; sent.size() < bytes; ++i) {
+            const VfoFrame frame = BandSelectFrame(i % kBandCount);
+            Send(frame);
+            sent.insert(sent.end(), frame.begin(), frame.end());
+        }
+        EXPECT_GT(link.BytesWaiting(), 0) << "the line took everything; the test shows nothing";
+        return sent;
+    }
+
+    static void ExpectOnlyWholeFrames(const vfosim::PtyVfo& device) {
+        for (const vfosim::Frame& frame : device.Frames())
+            ASSERT_FALSE(frame.stray) << "a frame was cut";
+    }
+};
+
+// "Read from VFO" chooses the port anew while frames wait for the line: the
+// same device stays open, every frame waiting arrives whole and in order
+// ahead of the request, the read completes though the frames ahead of it
+// took seconds of line, and a frequency sent after it arrives as its bytes.
+TEST_F(LineFloodReopen, ChoosingTheHeldPortAgainKeepsWhatWaitsAndTheReadFollowsIt) {
+    std::vector<std::uint8_t> expected = Fill();
+    ASSERT_GT(expected.size() * 1000 / kLineBytesPerSecond, static_cast<std::size_t>(kReadTotalTimeoutMs))
+        << "the backlog leaves within the total time-out; the test shows less";
+    ASSERT_TRUE(link.Open(QStringLiteral("COM1")));
+    ASSERT_EQ(link.Send(MemoryReadFrame()), SendStatus::Sent);
+    expected.push_back(kCmdMemoryRead);
+
+    const ReadResult read = AwaitRead(link, 60000);
+    EXPECT_EQ(read.status, ReadStatus::Complete);
+    EXPECT_EQ(read.received, kRecordLength);
+    EXPECT_TRUE(vfo.ReceivedBytes() == expected) << vfo.ReceivedBytes().size() << " of " << expected.size();
+
+    const VfoFrame frequency = SetFrequencyFrame(7'050'000);
+    Send(frequency);
+    ASSERT_TRUE(WaitUntil([&] { return vfo.Frequency() == 7'050'000u; }, 10000))
+        << "the VFO is on " << vfo.Frequency().value_or(0);
+    expected.insert(expected.end(), frequency.begin(), frequency.end());
+    EXPECT_TRUE(vfo.ReceivedBytes() == expected) << "bytes lost or added";
+    ExpectOnlyWholeFrames(vfo);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(" | ").toStdString();
+}
+
+// Another device chosen while frames wait: what the first one's port holds
+// follows onto its line, so it gets whole frames only, in order; the rest are
+// dropped whole, and the message says how many; the new device gets none of
+// them, and what is sent now.
+TEST_F(LineFloodReopen, ChoosingAnotherDeviceCutsNoFrameAndTellsWhatWasNotSent) {
+    vfosim::PtyVfo other;
+    SetPortDevice(QStringLiteral("COM2"), QString::fromStdString(other.SlavePath()));
+    const std::vector<std::uint8_t> sent = Fill();
+
+    ASSERT_TRUE(link.Open(QStringLiteral("COM2")));
+    ASSERT_EQ(messages.texts, QStringList{kMsgFramesNotSent});
+    const QRegularExpressionMatch dropped =
+        QRegularExpression(QStringLiteral("(\\d+) commands \\((\\d+) bytes\\)"))
+            .match(messages.details.first());
+    ASSERT_TRUE(dropped.hasMatch()) << messages.details.first().toStdString();
+    const std::size_t droppedBytes = dropped.captured(2).toULongLong();
+    EXPECT_GT(droppedBytes, 0u);
+    EXPECT_EQ(dropped.captured(1).toULongLong() * 2, droppedBytes) << "band frames are two bytes each";
+    EXPECT_FALSE(messages.details.first().contains(QStringLiteral("cut short")))
+        << messages.details.first().toStdString();
+
+    const std::size_t arriving = sent.size() - droppedBytes;
+    ASSERT_TRUE(WaitUntil([&] { return vfo.ReceivedBytes().size() >= arriving; }, 60000))
+        << vfo.ReceivedBytes().size() << " of " << arriving;
+    EXPECT_TRUE(vfo.ReceivedBytes() == std::vector<std::uint8_t>(sent.begin(), sent.begin() + arriving));
+    ExpectOnlyWholeFrames(vfo);
+
+    const VfoFrame frequency = SetFrequencyFrame(7'050'000);
+    Send(frequency);
+    ASSERT_TRUE(other.WaitForBytes(frequency.size(), std::chrono::seconds(10)));
+    EXPECT_TRUE(other.ReceivedBytes() == BytesOf(frequency));
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <poll.h>
 #include <termios.h>
 
-#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -256,31 +255,29 @@ TEST_P(VfoLinkReadTest, ReadsUpTo64BytesWithinTheTimeOuts) {
 INSTANTIATE_TEST_SUITE_P(Replies, VfoLinkReadTest, ::testing::ValuesIn(kReadCases),
                          [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-constexpr int kChatterPeriodMs = 100;
-
-// A device that takes no bytes (nobody reads its side, so its input is full)
-// but chatters one byte every kChatterPeriodMs: the bytes the read collects
-// count how long it listened. The wait for the queued bytes to leave is part
-// of the read's total time-out, so the read collects no more than that long
-// gives; one that waited for the writes on a clock of its own would listen
-// twice as long and collect twice as many.
-TEST_F(VfoLinkTest, ReadFromADeviceThatTakesNoBytesEndsWithinTheTotalTimeOut) {
+// A device that takes no bytes (nobody reads its side) and stays silent,
+// behind a backlog of more than the pty holds: the VFO could not have had the
+// request before the line carried what waits ahead of it, so the read waits
+// that line time and its 2000 ms beyond, and then ends, telling that the
+// device takes no data; it is never put off past twice that line time.
+TEST_F(VfoLinkTest, ASilentReadBehindABacklogWaitsItsLineTimeAndThenEnds) {
     ASSERT_TRUE(Open("COM1"));
-    SendAll(link, QByteArray(kMaxWaitingBytes, '\x55'));  // far more than the pty holds
+    constexpr qint64 kBacklog = kMaxWaitingBytes / 2;
+    const qint64 lineMs = (kBacklog + 1) * 1000 / kLineBytesPerSecond;
+    QElapsedTimer clock;
+    clock.start();
+    SendAll(link, QByteArray(kBacklog, '\x55'));
     link.Send(MemoryReadFrame());
+    ASSERT_GT(link.BytesWaiting(), 0) << "the pty took everything; the test shows less";
 
-    std::atomic<bool> readDone{false};
-    peer.Serve([&readDone](PtyPeer& p) {
-        while (!readDone) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kChatterPeriodMs));
-            p.Write(QByteArray(1, '\x7F'));
-        }
-    });
-    const int received = AwaitRead(link).received;
-    readDone = true;
-    peer.Join();
+    const ReadResult read = AwaitRead(link, 6 * (lineMs + kReadTotalTimeoutMs));
+    const qint64 elapsed = clock.elapsed();
 
-    EXPECT_LE(received, kReadTotalTimeoutMs / kChatterPeriodMs + 1);
+    EXPECT_EQ(read.status, ReadStatus::Short);
+    EXPECT_EQ(read.received, 0);
+    EXPECT_GE(elapsed, lineMs + kReadTotalTimeoutMs - 100)
+        << "the read gave up before the request could arrive";
+    EXPECT_LE(elapsed, 2 * lineMs + kReadTotalTimeoutMs + 1000);
     ASSERT_EQ(messages.texts, QStringList{kMsgNoDataReceived});
     EXPECT_TRUE(messages.details.first().contains(QStringLiteral("takes no data")))
         << messages.details.first().toStdString();
@@ -307,7 +304,11 @@ TEST_F(VfoLinkTest, ALineFarBehindRefusesFramesPastTheBacklogAndKeepsTheNewestFr
         BytesOf({kCmdSetFrequency, ByteOf(7'020'000, 2), ByteOf(7'020'000, 1), ByteOf(7'020'000, 0)}));
     EXPECT_EQ(link.Send(BandSelectFrame(0)), SendStatus::Backlogged);
     EXPECT_EQ(link.Send(BandCorrectionFrame(2, 1'000'000, false)), SendStatus::Backlogged);
-    EXPECT_LE(link.BytesWaiting(), kMaxWaitingBytes);
+    // A memory read still gets its request in behind them, once.
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::Sent);
+    expected.append(BytesOf({kCmdMemoryRead}));
+    EXPECT_EQ(link.Send(MemoryReadFrame()), SendStatus::Backlogged);
+    EXPECT_LE(link.BytesWaiting(), kMaxWaitingBytes + 1);
     EXPECT_TRUE(link.IsHeld());
 
     const QByteArray got = peer.CollectOnGuiThread(static_cast<int>(expected.size()), 60000);

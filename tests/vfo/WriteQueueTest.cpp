@@ -76,4 +76,59 @@ TEST(WriteQueue, AfterTheFramesLeftTheNextFrequencyIsNew) {
     EXPECT_EQ(queue.Size(), 4);
 }
 
+// The port is handed whole frames from the front, as many as fit in what it
+// may take (always one); what stays keeps its order, and a frequency still
+// waiting last can still be replaced.
+struct HandOnCase {
+    const char* name;
+    std::vector<VfoFrame> pushed;
+    qsizetype most;
+    std::vector<VfoFrame> handed;
+    std::vector<VfoFrame> thenPushed;
+    std::vector<VfoFrame> waiting;
+};
+
+void PrintTo(const HandOnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const HandOnCase kHandOnCases[] = {
+    {"AFrameLongerThanTheRoomGoesWhole", {kEeprom, kBand}, 4, {kEeprom}, {}, {kBand}},
+    {"NoFrameIsSplitAtTheRoom", {kBand, kEeprom, kBand}, 7, {kBand}, {}, {kEeprom, kBand}},
+    {"FramesThatFitExactlyGoTogether", {kBand, kEeprom, kBand}, 8, {kBand, kEeprom}, {}, {kBand}},
+    {"AWaitingFrequencyIsStillReplacedAfterFramesAheadLeft", {kBand, kF1}, 2, {kBand}, {kF2}, {kF2}},
+    {"AFrequencyHandedOnIsNotReplaced", {kBand, kF1}, 6, {kBand, kF1}, {kF2}, {kF2}},
+    {"AFrequencyBehindAFrameStillWaitingFollowsIt", {kF1, kBand}, 4, {kF1}, {kF2}, {kBand, kF2}},
+    {"AllAtOnce", {kF1, kEeprom, kRead}, 1024, {kF1, kEeprom, kRead}, {kRead}, {kRead}},
+};
+
+class WriteQueueHandOn : public ::testing::TestWithParam<HandOnCase> {};
+
+TEST_P(WriteQueueHandOn, HandsOnWholeFramesFromTheFront) {
+    const HandOnCase& c = GetParam();
+    WriteQueue queue;
+    for (const VfoFrame& frame : c.pushed)
+        queue.Push(frame);
+    const qsizetype handed = queue.FrontFrames(c.most);
+    EXPECT_EQ(queue.Bytes().left(handed).toHex(' '), BytesOf(c.handed).toHex(' '));
+    queue.DropFront(handed);
+    for (const VfoFrame& frame : c.thenPushed)
+        queue.Push(frame);
+    EXPECT_EQ(queue.Bytes().toHex(' '), BytesOf(c.waiting).toHex(' '));
+    EXPECT_EQ(queue.FrameCount(), static_cast<qsizetype>(c.waiting.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, WriteQueueHandOn, ::testing::ValuesIn(kHandOnCases),
+                         [](const ::testing::TestParamInfo<HandOnCase>& info) { return info.param.name; });
+
+TEST(WriteQueue, NothingWaitingHandsOnNothing) {
+    WriteQueue queue;
+    EXPECT_EQ(queue.FrontFrames(1024), 0);
+    queue.Push(kBand);
+    queue.DropFront(queue.FrontFrames(1024));
+    EXPECT_TRUE(queue.IsEmpty());
+    EXPECT_EQ(queue.FrameCount(), 0);
+    EXPECT_EQ(queue.FrontFrames(1024), 0);
+}
+
 }  // namespace
