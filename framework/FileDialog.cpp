@@ -97,13 +97,14 @@ QString DefaultFileFolder() {
 }
 
 QString StartFileFolder() {
-    const QString last = OpenUserSettings()->value(kLastFolderKey).toString();
+    QString last = QDir::fromNativeSeparators(OpenUserSettings()->value(kLastFolderKey).toString());
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     return DefaultFileFolder();
 }
 
 void RememberFileFolder(const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
+    // As the system writes it, for a person reading the settings.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
     const std::unique_ptr<QSettings> settings = OpenUserSettings();
     if (settings->value(kLastFolderKey).toString() != folder) settings->setValue(kLastFolderKey, folder);
 }

@@ -605,4 +605,35 @@ TEST(DataFileDialogTest, RealSaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
     EXPECT_TRUE(question.contains("mine.vfo")) << "asked: '" << question.toStdString() << "'";
 }
 
+// The real Qt dialogs open in the folder the program remembers, not in the
+// current one.
+TEST(DataFileDialogTest, RealDialogsOpenInTheRememberedFolder) {
+    SettingsSandbox settings;
+    QTemporaryDir kept;
+    RememberFileFolder(kept.filePath("table.vfo"));
+    QStringList opened;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* fileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened += fileDialog->directory().absolutePath();
+            fileDialog->reject();
+        }
+    });
+    user.start(50);
+    QTimer watchdog;  // never hang the run
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    watchdog.start(30000);
+
+    EXPECT_EQ(CFileDialog(TRUE, {}, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter).DoModal(), IDCANCEL);
+    EXPECT_EQ(
+        CFileDialog(FALSE, "vfo", "dds_values", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter).DoModal(),
+        IDCANCEL);
+
+    const QString folder = QDir(kept.path()).absolutePath();
+    EXPECT_EQ(opened, (QStringList{folder, folder}));
+}
+
 }  // namespace

@@ -20,6 +20,10 @@
 namespace {
 
 class FileDialogFolder : public ::testing::Test {
+public:
+    FileDialogFolder(const FileDialogFolder&) = delete;
+    FileDialogFolder& operator=(const FileDialogFolder&) = delete;
+
 protected:
     FileDialogFolder() {
         m_previous = AfxSetFileDialogHandler([this](const FileDialogRequest& request) {
@@ -33,8 +37,6 @@ protected:
         QDir::setCurrent(m_oldCurrent);
         AfxSetFileDialogHandler(std::move(m_previous));
     }
-    FileDialogFolder(const FileDialogFolder&) = delete;
-    FileDialogFolder& operator=(const FileDialogFolder&) = delete;
 
     // The folder the next open and save dialogs open in (they agree).
     QString NextFolder() {
@@ -71,7 +73,8 @@ TEST_F(FileDialogFolder, FirstInTheDocumentsThenWhereAFileWasLastStoredOrRead) {
     RememberFileFolder(kept + QStringLiteral("/dds_values.vfo"));
     EXPECT_EQ(NextFolder(), kept);
     // In the program's own settings, as a folder of this system.
-    EXPECT_EQ(OpenUserSettings()->value(QStringLiteral("Files/LastFolder")).toString(), kept);
+    EXPECT_EQ(OpenUserSettings()->value(QStringLiteral("Files/LastFolder")).toString(),
+              QDir::toNativeSeparators(kept));
 
     ASSERT_TRUE(QDir(kept).removeRecursively());
     EXPECT_EQ(NextFolder(), documents) << "a folder that is gone";

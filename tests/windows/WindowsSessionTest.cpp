@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -95,7 +97,9 @@ quint16 FreePort() {
 
 class WindowsSession : public ::testing::Test {
 protected:
+    // Once for the process: both suites share the prefix and its ports.
     static void SetUpTestSuite() {
+        if (com1) return;
         ASSERT_FALSE(Prefix().isEmpty()) << "VFO_WINE_PREFIX names no prefix";
         ASSERT_TRUE(QDir(Prefix()).removeRecursively());  // a fresh Windows, every run
         com1 = std::make_unique<PtyPeer>();
@@ -110,11 +114,8 @@ protected:
         }
         WineServer("-k");  // the ports are read when Wine starts
     }
-    static void TearDownTestSuite() {
-        WineServer("-k");
-        com7.reset();
-        com1.reset();
-    }
+    // The ptys stay until the process ends, for the next suite.
+    static void TearDownTestSuite() { WineServer("-k"); }
 
     static std::unique_ptr<PtyPeer> com1;
     static std::unique_ptr<PtyPeer> com7;
@@ -122,10 +123,35 @@ protected:
 std::unique_ptr<PtyPeer> WindowsSession::com1;
 std::unique_ptr<PtyPeer> WindowsSession::com7;
 
-// A first run on COM1: what the end of the session leaves in the registry is
+struct SessionCase {
+    const char* name;
+    int storedPort;  // COMPORT before the run; 0: none (a first run)
+    quint32 portAfter;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SessionEnd : public WindowsSession, public ::testing::WithParamInterface<SessionCase> {};
+
+// A first run, on COM1: what the end of the session leaves in the registry is
 // the whole set of values, which it did not hold before, the port included.
-TEST_F(WindowsSession, TheEndOfTheSessionStoresTheRunsSettings) {
-    ASSERT_TRUE(Dwords(kProgramKey + QStringLiteral("\\Settings")).isEmpty());
+// With COM3 stored, which Wine has no device for, "COM Open Error!" stands
+// when the session ends: the values are stored all the same, the port that
+// never opened is not.
+TEST_P(SessionEnd, StoresTheRunsSettingsAsTheCloseBoxDoes) {
+    const SessionCase& c = GetParam();
+    const QString settings = kProgramKey + QStringLiteral("\\Settings");
+    Reg({QStringLiteral("delete"), settings, QStringLiteral("/f")});
+    if (c.storedPort != 0) {
+        const WineRun stored =
+            Reg({QStringLiteral("add"), settings, QStringLiteral("/v"), QStringLiteral("COMPORT"),
+                 QStringLiteral("/t"), QStringLiteral("REG_DWORD"), QStringLiteral("/d"),
+                 QString::number(c.storedPort), QStringLiteral("/f")});
+        ASSERT_EQ(stored.status, 0) << stored.output.constData();
+    }
+    ASSERT_EQ(Dwords(settings).size(), c.storedPort != 0 ? 1 : 0);
     const quint16 port = FreePort();
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
@@ -154,11 +180,18 @@ TEST_F(WindowsSession, TheEndOfTheSessionStoresTheRunsSettings) {
     EXPECT_EQ(ended.status, 0) << "the program did not let the session end: " << ended.output.constData();
     ASSERT_TRUE(program.waitForFinished(60000)) << "still running after the end of the session";
 
-    const QMap<QString, quint32> stored = Dwords(kProgramKey + QStringLiteral("\\Settings"));
+    const QMap<QString, quint32> stored = Dwords(settings);
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(stored.value(QStringLiteral("FixedFrequ%1").arg(n), 99), 0u) << n;
-    EXPECT_EQ(stored.value(QStringLiteral("COMPORT"), 99), 1u) << "COM1 opened during the run";
+    EXPECT_EQ(stored.value(QStringLiteral("COMPORT"), 99), c.portAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, SessionEnd,
+                         ::testing::Values(SessionCase{"FirstRunOnCom1", 0, 1},
+                                           SessionCase{"WithTheOpenErrorShown", 3, 3}),
+                         [](const ::testing::TestParamInfo<SessionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // COM7, a port a USB adapter would get, mapped by Wine as Windows maps one:
 // its menu line names it COM7, as Device Manager does, and COM7 is what is
