@@ -153,7 +153,8 @@ $(WINDOWS)/qt6-mingw/lib/cmake/Qt6/qt.toolchain.cmake: | $(QT_MINGW_ARCHIVE)
 	tar -C $(WINDOWS) -xJf $(QT_MINGW_ARCHIVE)
 	touch $@
 
-# $(1): the build tree, $(2): more CMake options, $(3): more targets of the host tree.
+# $(1): the build tree, $(2): more CMake options, $(3): more targets of the host tree,
+# $(4): more targets of the Windows tree.
 define windows_build
 	cmake -S . -B $(WINDOWS_HOST) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF \
 	  -DVFO_BUILD_WINDOWS_CHECKS=$(if $(3),ON,OFF)
@@ -163,7 +164,7 @@ define windows_build
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw64.cmake \
 	  -DVFO_HOST_RENDER_ICON=$(CURDIR)/$(WINDOWS_HOST)/res/render-icon $(2)
 	cmake --build $(1) -j $(JOBS)
-	cmake --build $(1) -j $(JOBS) --target installer
+	cmake --build $(1) -j $(JOBS) --target installer $(4)
 endef
 
 windows: windows-deps $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake
@@ -173,7 +174,7 @@ windows: windows-deps $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake
 # an Xvfb of its own, and the installer checked from the Linux side: a silent
 # install into a second prefix, the installed program on a pty as COM1.
 test-windows: windows-test-deps $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake
-	$(call windows_build,$(WINDOWS_TEST),-DVFO_HOST_WINDOWS_CHECKS=$(CURDIR)/$(WINDOWS_HOST)/tests/windows/windows_package_tests,windows_package_tests)
+	$(call windows_build,$(WINDOWS_TEST),-DVFO_HOST_WINDOWS_CHECKS=$(CURDIR)/$(WINDOWS_HOST)/tests/windows/windows_package_tests,windows_package_tests,installer-next)
 	tools/windows-session $(WINDOWS_TEST)/wineprefix ctest --test-dir $(WINDOWS_TEST) --output-on-failure -j $(JOBS)
 
 clean:
