@@ -25,6 +25,11 @@
 
 #include <gtest/gtest.h>
 
+// Registry values and paths as text in the failure messages (QString's namespace, for gtest to find).
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 const QString kInstalled = QStringLiteral("C:\\Program Files\\DDS-VFO Control");
@@ -190,17 +195,9 @@ TEST_F(WindowsPackage, SilentInstallPutsTheProgramItsRuntimeAndTheNoticesIntoPro
         EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
     EXPECT_TRUE(FileContents(folder + QStringLiteral("/Qt-LICENSE.txt")).contains("qt6-base"))
         << "the notice says where Qt's sources are";
-    EXPECT_TRUE(
-        QFileInfo(OnDriveC(QStringLiteral(
-                      "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\DDS-VFO Control.lnk")))
-            .isFile());
-    const WineRun listed =
-        RunWine({QStringLiteral("reg"), QStringLiteral("query"),
-                 QStringLiteral("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-                                "vfocontrol"),
-                 QStringLiteral("/v"), QStringLiteral("DisplayVersion")});
-    EXPECT_EQ(listed.status, 0) << "listed in Apps & features";
-    EXPECT_TRUE(listed.output.contains(kVfoVersion)) << listed.output.constData();
+    EXPECT_TRUE(QFileInfo(OnDriveC(kMachineShortcut)).isFile());
+    EXPECT_EQ(RegistryValue(kMachineEntry, QStringLiteral("DisplayVersion")), QLatin1String(kVfoVersion))
+        << "listed in Apps & features";
 }
 
 // A GUI program, started from cmd.exe: what it prints reaches the console,
