@@ -1,5 +1,7 @@
 #include "dialog/StatusLine.h"
 
+#include "framework/Dialog.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -96,9 +98,17 @@ private:
     void FitRoom() {
         if (m_widest.isEmpty()) return;
         const QMargins margins = contentsMargins();
-        setFixedWidth(fontMetrics().horizontalAdvance(m_widest) + margins.left() + margins.right());
+        setFixedWidth(DrawnTextWidth(this, m_widest) + margins.left() + margins.right());
     }
-    void Elide() { setText(Elided(m_whole, fontMetrics(), contentsRect().width())); }
+    // Elided by the font's metrics, and shorter still where the screen draws
+    // the text wider than they say (above 96 dpi).
+    void Elide() {
+        const int width = contentsRect().width();
+        QString shown = Elided(m_whole, fontMetrics(), width);
+        for (int room = width; room > 0 && DrawnTextWidth(this, shown) > width; room -= 2)
+            shown = Elided(m_whole, fontMetrics(), room);
+        setText(shown);
+    }
 
     QString m_whole;
     QString m_widest;
@@ -106,6 +116,9 @@ private:
 
 CStatusLine::CStatusLine(QWidget* parent) : QWidget(parent) {
     auto* layout = new QGridLayout(this);
+    // A slim line: the window must fit a small screen at 144 dpi.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins.left(), 2, margins.right(), 2);
     m_link = new Part(this);
     m_link->setAccessibleName(QStringLiteral("Serial link"));
     // The link's text takes what the switches leave, whatever its length.
@@ -122,6 +135,9 @@ CStatusLine::CStatusLine(QWidget* parent) : QWidget(parent) {
         Switch sw;
         sw.box = new QCheckBox(QString::fromLatin1(s.caption), this);
         sw.box->setAccessibleDescription(QString::fromLatin1(s.description));
+        // Its caption as wide as the screen draws it.
+        sw.box->setMinimumWidth(sw.box->sizeHint().width() + DrawnTextWidth(sw.box, sw.box->text()) -
+                                sw.box->fontMetrics().horizontalAdvance(sw.box->text()));
         sw.state = new Part(this);
         sw.state->setAccessibleName(QString::fromLatin1(s.stateName));
         sw.state->SetRoomFor(QString::fromLatin1(s.widest));
