@@ -103,9 +103,16 @@ private:
     // Elided by the font's metrics, and shorter still where the screen draws
     // the text wider than they say (above 96 dpi).
     void Elide() {
+        // A label the layout has not placed yet has no width of its own:
+        // it gets one, and a resize event, when it is placed.
+        if (!testAttribute(Qt::WA_Resized)) {
+            setText(m_whole);
+            return;
+        }
         const int width = contentsRect().width();
         QString shown = Elided(m_whole, fontMetrics(), width);
-        for (int room = width; room > 0 && DrawnTextWidth(this, shown) > width; room -= 2)
+        const bool drawnWider = devicePixelRatioF() > 1.0;
+        for (int room = width; drawnWider && room > 0 && DrawnTextWidth(this, shown) > width; room -= 2)
             shown = Elided(m_whole, fontMetrics(), room);
         setText(shown);
     }
@@ -135,9 +142,10 @@ CStatusLine::CStatusLine(QWidget* parent) : QWidget(parent) {
         Switch sw;
         sw.box = new QCheckBox(QString::fromLatin1(s.caption), this);
         sw.box->setAccessibleDescription(QString::fromLatin1(s.description));
-        // Its caption as wide as the screen draws it.
-        sw.box->setMinimumWidth(sw.box->sizeHint().width() + DrawnTextWidth(sw.box, sw.box->text()) -
-                                sw.box->fontMetrics().horizontalAdvance(sw.box->text()));
+        // Its caption as wide as the screen draws it (wider above 96 dpi).
+        if (sw.box->devicePixelRatioF() > 1.0)
+            sw.box->setMinimumWidth(sw.box->sizeHint().width() + DrawnTextWidth(sw.box, sw.box->text()) -
+                                    sw.box->fontMetrics().horizontalAdvance(sw.box->text()));
         sw.state = new Part(this);
         sw.state->setAccessibleName(QString::fromLatin1(s.stateName));
         sw.state->SetRoomFor(QString::fromLatin1(s.widest));

@@ -151,8 +151,12 @@ CaptionFit MeasureCaption(const DlgItem& item, const QWidget* w) {
             return {DrawnTextWidth(w, caption), Growth::Right};
         case DlgKind::CheckBox:
         case DlgKind::Radio: {
-            // Its size hint has its box and the caption in logical pixels.
-            const int drawnExcess = DrawnTextWidth(w, caption) - w->fontMetrics().horizontalAdvance(caption);
+            // Its size hint has its box and the caption in logical pixels;
+            // above 96 dpi the caption is drawn wider.
+            const int drawnExcess =
+                w->devicePixelRatioF() > 1.0
+                    ? DrawnTextWidth(w, caption) - w->fontMetrics().horizontalAdvance(caption)
+                    : 0;
             return {w->sizeHint().width() + drawnExcess, Growth::Right};
         }
         case DlgKind::PushButton:
