@@ -26,6 +26,9 @@ FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 # on an Xvfb of their own, with googletest built from Debian's sources.
 WINDOWS_PACKAGES := $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build nsis
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest libgtest-dev wine64 wine xvfb
+# make qt-mingw: Debian's Qt sources (dpkg-source), qtserialport's by git,
+# and the archive packed with xz.
+QT_MINGW_PACKAGES := $(WINDOWS_PACKAGES) dpkg-dev git ca-certificates xz-utils
 
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR  ?= OFF
@@ -40,14 +43,18 @@ WINDOWS := build/windows
 WINDOWS_HOST := $(WINDOWS)/host
 WINDOWS_RELEASE := $(WINDOWS)/release
 WINDOWS_TEST := $(WINDOWS)/test
-# The Qt for MinGW: by default the one beside the project, unpacked into the
-# build tree; any Qt 6.4 or later built for MinGW-w64 will do.
-QT_MINGW_ARCHIVE := ../shared/windows/qt6-mingw-6.4.2-x86_64-w64-mingw32.tar.xz
-QT_MINGW_PREFIX ?= $(WINDOWS)/qt6-mingw
+# The Qt for MinGW: an archive unpacked into the build tree, by default the
+# one beside the project, else the one `make qt-mingw` builds from sources;
+# or (QT_MINGW_PREFIX) any Qt 6.4 or later built for MinGW-w64.
+QT_MINGW_NAME := qt6-mingw-6.4.2-x86_64-w64-mingw32.tar.xz
+QT_MINGW_BUILD := build/qt-mingw
+QT_MINGW_ARCHIVE ?= $(firstword $(wildcard ../shared/windows/$(QT_MINGW_NAME)) $(QT_MINGW_BUILD)/$(QT_MINGW_NAME))
+QT_MINGW_UNPACKED := $(WINDOWS)/qt6-mingw
+QT_MINGW_PREFIX ?= $(QT_MINGW_UNPACKED)
 
 .PHONY: all run demo screenshot screenshot-deps test test-sanitize tidy bench fuzz build deps test-deps bench-deps \
         fuzz-deps package-deps install package clean \
-        windows test-windows windows-deps windows-test-deps
+        windows test-windows windows-deps windows-test-deps windows-qt qt-mingw qt-mingw-deps
 
 all: build
 
@@ -77,6 +84,9 @@ windows-deps:
 
 windows-test-deps:
 	@tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
+
+qt-mingw-deps:
+	@tools/ensure-packages $(QT_MINGW_PACKAGES)
 
 build: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF
@@ -148,12 +158,22 @@ package: package-deps
 # Windows: vfocontrol.exe cross-built with MinGW-w64, and from it
 # $(WINDOWS)/vfocontrol-<version>-win64-setup.exe (NSIS) and a zip of the same
 # folder. The host build first draws the icon the .exe carries.
-$(WINDOWS)/qt6-mingw/lib/cmake/Qt6/qt.toolchain.cmake: | $(QT_MINGW_ARCHIVE)
-	mkdir -p $(WINDOWS)
-	tar -C $(WINDOWS) -xJf $(QT_MINGW_ARCHIVE)
-	touch $@
+# The archive unpacked, again when it has changed; a Qt of one's own is only looked for.
+windows-qt:
+ifeq ($(QT_MINGW_PREFIX),$(QT_MINGW_UNPACKED))
+	@tools/unpack-qt-mingw $(QT_MINGW_ARCHIVE) $(QT_MINGW_UNPACKED)
+else
+	@test -f $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake || \
+	  { echo "QT_MINGW_PREFIX=$(QT_MINGW_PREFIX) holds no Qt for MinGW (lib/cmake/Qt6/qt.toolchain.cmake)" >&2; exit 1; }
+endif
 
-# $(1): the build tree, $(2): more CMake options, $(3): more targets of the host tree.
+# The Qt for MinGW built from its sources (tools/build-qt-mingw), into
+# $(QT_MINGW_BUILD)/$(QT_MINGW_NAME), where the Windows targets find it.
+qt-mingw: qt-mingw-deps
+	tools/build-qt-mingw --jobs $(JOBS) $(QT_MINGW_BUILD)
+
+# $(1): the build tree, $(2): more CMake options, $(3): more targets of the host tree,
+# $(4): more targets of the Windows tree.
 define windows_build
 	cmake -S . -B $(WINDOWS_HOST) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF \
 	  -DVFO_BUILD_WINDOWS_CHECKS=$(if $(3),ON,OFF)
@@ -163,18 +183,18 @@ define windows_build
 	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw64.cmake \
 	  -DVFO_HOST_RENDER_ICON=$(CURDIR)/$(WINDOWS_HOST)/res/render-icon $(2)
 	cmake --build $(1) -j $(JOBS)
-	cmake --build $(1) -j $(JOBS) --target installer
+	cmake --build $(1) -j $(JOBS) --target installer $(4)
 endef
 
-windows: windows-deps $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake
+windows: windows-deps windows-qt
 	$(call windows_build,$(WINDOWS_RELEASE),-DVFO_BUILD_TESTS=OFF -DVFO_PACKAGE_OUTPUT=$(CURDIR)/$(WINDOWS))
 
 # The suite built for Windows, run under Wine (the build tree's own prefix) on
 # an Xvfb of its own, and the installer checked from the Linux side: a silent
 # install into a second prefix, the installed program on a pty as COM1.
-test-windows: windows-test-deps $(QT_MINGW_PREFIX)/lib/cmake/Qt6/qt.toolchain.cmake
-	$(call windows_build,$(WINDOWS_TEST),-DVFO_HOST_WINDOWS_CHECKS=$(CURDIR)/$(WINDOWS_HOST)/tests/windows/windows_package_tests,windows_package_tests)
-	tools/windows-session $(WINDOWS_TEST)/wineprefix ctest --test-dir $(WINDOWS_TEST) --output-on-failure -j $(JOBS)
+test-windows: windows-test-deps windows-qt
+	$(call windows_build,$(WINDOWS_TEST),-DVFO_HOST_WINDOWS_CHECKS=$(CURDIR)/$(WINDOWS_HOST)/tests/windows/windows_package_tests,windows_package_tests,installer-next)
+	VFO_WINE_DPIS="120 144" tools/windows-session $(WINDOWS_TEST)/wineprefix ctest --test-dir $(WINDOWS_TEST) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -39,6 +39,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,9 +232,33 @@ QString SystemError(const char* what) {
     return QStringLiteral("%1: %2").arg(QLatin1String(what), qt_error_string(errno));
 }
 
+// A file-size limit holds for the copy in memory too: a soft one (as a
+// service manager or `ulimit -S -f` sets) is raised to the hard one while the
+// copy is written, and put back afterwards. Below a hard limit the copy
+// fails and says so.
+class FileSizeLimitLifted {
+public:
+    FileSizeLimitLifted() {
+        if (::getrlimit(RLIMIT_FSIZE, &m_limit) != 0 || m_limit.rlim_cur == m_limit.rlim_max) return;
+        rlimit lifted = m_limit;
+        lifted.rlim_cur = m_limit.rlim_max;
+        m_lifted = ::setrlimit(RLIMIT_FSIZE, &lifted) == 0;
+    }
+    ~FileSizeLimitLifted() {
+        if (m_lifted) ::setrlimit(RLIMIT_FSIZE, &m_limit);
+    }
+    FileSizeLimitLifted(const FileSizeLimitLifted&) = delete;
+    FileSizeLimitLifted& operator=(const FileSizeLimitLifted&) = delete;
+
+private:
+    rlimit m_limit{};
+    bool m_lifted = false;
+};
+
 // The file's bytes in sealed memory of this process: nothing can change them
 // after they are checked, not even through /proc.
 std::optional<int> PrivateCopy(const QString& path, const QString& name, QString* why) {
+    const FileSizeLimitLifted lifted;
     // Not held up by a FIFO in the module's place.
     const Descriptor source(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};

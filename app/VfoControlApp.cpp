@@ -118,22 +118,26 @@ BOOL CVfoControlApp::InitInstance() {
         });
     }
 
+    // What the run keeps: the fields as the last data exchange left them,
+    // whatever ended the run. Stored when the dialog has ended, or before,
+    // at once, when the system ends the session.
+    SetRunStore([&] {
+        // Only the window's switch is stored; --rigctl holds for its run.
+        if (rigControl && switchedInWindow) rigControlEnabled.Store(rigControl->IsEnabled() ? 1 : 0);
+        for (std::size_t i = 0; i < memories.size(); ++i)
+            memories[i].Store(dlg.*kMemories[i].frequency);
+        // A port that never opened is not stored, so it is tried again next time.
+        if (station.Link().HasOpened()) comPort.Store(static_cast<UINT>(dlg.m_nComPort));
+    });
+
     // The store is let go while the dialog runs, so that the exit finds the
     // file as it is by then, with what other instances stored meanwhile.
     FlushProfile();
     // Once the modal run has begun, as if the user had clicked it first.
     if (m_options.readVfo) QTimer::singleShot(0, &dlg, &CVfoControlDlg::OnReadFromVfo);
     dlg.DoModal();
-
-    // Only the window's switch is stored; --rigctl holds for its run.
-    if (rigControl && switchedInWindow) rigControlEnabled.Store(rigControl->IsEnabled() ? 1 : 0);
+    StoreRun();
     rigControl.reset();  // before the host and the station it serves
-
-    // The fields as the last data exchange left them, whatever ended the run.
-    for (std::size_t i = 0; i < memories.size(); ++i)
-        memories[i].Store(dlg.*kMemories[i].frequency);
-    // A port that never opened is not stored, so it is tried again next time.
-    if (station.Link().HasOpened()) comPort.Store(static_cast<UINT>(dlg.m_nComPort));
 
     m_pMainWnd = nullptr;
     return FALSE;

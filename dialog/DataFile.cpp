@@ -46,7 +46,9 @@ void CVfoControlDlg::OnStoreToFile() {
     if (!WriteVfoFile(path, m_vfo, reason)) {
         ReportFileError(QStringLiteral("Could not store the VFO data in %1."), path, reason,
                         QStringLiteral("A file already there is left as it was."));
+        return;
     }
+    RememberFileFolder(path);
 }
 
 void CVfoControlDlg::OnReadFromFile() {
@@ -60,6 +62,7 @@ void CVfoControlDlg::OnReadFromFile() {
                             QStringLiteral("No value was changed."));
             return;
         }
+        RememberFileFolder(path);
     }
     UpdateData(FALSE);
 }

@@ -1,8 +1,8 @@
 #include "dialog/FrequencyReadout.h"
 
+#include "dialog/ReadoutAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QWheelEvent>
@@ -35,68 +34,10 @@ constexpr std::pair<int, int> kStepKeys[] = {
     {Qt::Key_PageDown, -10},
 };
 
-// What a screen reader hears and sets: the shown frequency as a value.
-class ReadoutAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit ReadoutAccessible(CFrequencyReadout* readout)
-        : QAccessibleWidget(readout, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Readout()->Text().trimmed();
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override {
-        const auto frequency = Readout()->Frequency();
-        return frequency ? QVariant(*frequency) : QVariant();
-    }
-    void setCurrentValue(const QVariant& value) override {
-        bool ok = false;
-        const qulonglong hertz = value.toULongLong(&ok);
-        if (ok && hertz <= kLargestShownFrequency)
-            Readout()->RequestFrequency(static_cast<std::uint32_t>(hertz));
-    }
-    QVariant maximumValue() const override { return kLargestShownFrequency; }
-    QVariant minimumValue() const override { return 0u; }
-    QVariant minimumStepSize() const override { return 1u; }
-
-private:
-    CFrequencyReadout* Readout() const { return static_cast<CFrequencyReadout*>(widget()); }
-};
-
-// From a first guess at the pixel size: down while the cell is too high,
-// then up while the next size still fits. Gives the size and its cell.
-template <typename CellAt>
-std::pair<int, int> SearchCell(int size, const CellAt& cellAt) {
-    constexpr int kCell = CFrequencyReadout::kCellHeight;
-    int cell = cellAt(size);
-    while (size > 2 && cell > kCell)
-        cell = cellAt(--size);
-    while (cell < kCell && size < kCell) {
-        const int next = cellAt(size + 1);
-        if (next > kCell) break;
-        ++size;
-        cell = next;
-    }
-    return {size, cell};
-}
-
-QAccessibleInterface* ReadoutAccessibleFactory(const QString& className, QObject* object) {
-    if (object && object->isWidgetType() &&
-        className == QLatin1String(CFrequencyReadout::staticMetaObject.className()))
-        return new ReadoutAccessible(static_cast<CFrequencyReadout*>(object));
-    return nullptr;
-}
-
 }  // namespace
 
 CFrequencyReadout::CFrequencyReadout(QWidget* parent) : QFrame(parent) {
-    static const bool accessibleInstalled = (QAccessible::installFactory(&ReadoutAccessibleFactory), true);
-    (void)accessibleInstalled;
+    InstallReadoutAccessibility();
     // White frame, sunken, with border and static edge: two sunken lines.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
@@ -297,80 +238,18 @@ void CFrequencyReadout::focusInEvent(QFocusEvent* event) {
     QFrame::focusInEvent(event);  // repaints
 }
 
-void CFrequencyReadout::FindReadoutSize() const {
+ReadoutSize& CFrequencyReadout::Size() const {
     // CreateFontA with height 50 and no face name: the default face with a
     // 50 px character cell. On Windows that is a face of Arial's width, as
     // the dialog's own is; here the dialog's face stands in for it (an
     // Arial-width one wherever such is installed), so the digits fit the
     // frame as drawn and share the face already loaded for the dialog's text.
-    // Qt sizes fonts by em, so look for the pixel size whose cell is 50 px,
-    // or the largest below where none is. A font loaded through fontconfig is
-    // the dearest thing the read-out does at start-up, so the sizes are tried
-    // on the dialog's face, already loaded, resized: the same file with the
-    // same hinting, and so the same cell as the font of that size would have,
-    // without a font load. The cell grows with the size in near proportion,
-    // so the face's own proportion points at the answer within a pixel or
-    // so, and the sizes there settle it. The face stays at the size found:
-    // it also measures the text at its plain width (TextFont). Where no face
-    // is to be had, the sizes are tried on loaded fonts.
-    if (m_readout) return;
-    ReadoutSize found;
-    found.font = font();
-    const auto loadedCell = [&found](int pixelSize) {
-        found.font.setPixelSize(pixelSize);
-        return QFontMetrics(found.font).height();
-    };
-    QRawFont& face = found.face;
-    face = QRawFont::fromFont(found.font);
-    const auto resizedCell = [&face](int pixelSize) {
-        face.setPixelSize(pixelSize);
-        // As QFontMetrics::height() has it: ascent and descent, each rounded.
-        return qRound(face.ascent()) + qRound(face.descent());
-    };
-    double designCell = 0;
-    if (face.isValid()) {
-        face.setPixelSize(kCellHeight);
-        designCell = face.ascent() + face.descent();
-    }
-    if (designCell < 1) designCell = loadedCell(kCellHeight);
-    const int guess = std::clamp(static_cast<int>(kCellHeight * kCellHeight / designCell), 2, kCellHeight);
-    if (face.isValid()) {
-        const auto [size, cell] = SearchCell(guess, resizedCell);
-        face.setPixelSize(size);
-        found.font.setPixelSize(size);
-        found.cell = cell;
-    } else {
-        const auto [size, cell] = SearchCell(guess, loadedCell);
-        found.font.setPixelSize(size);
-        found.cell = cell;
-        found.checked = true;
-    }
-    m_readout = std::move(found);
-}
-
-bool CFrequencyReadout::CheckReadoutSize(const QFont& loaded) const {
-    // Where a font configuration hints the size found differently from the
-    // dialog's size (its cell on the font loaded is not the resized face's),
-    // the search goes on with loaded fonts, from that size; the face no
-    // longer stands for the font.
-    if (m_readout->checked) return true;
-    m_readout->checked = true;
-    if (QFontMetrics(loaded).height() == m_readout->cell) return true;
-    QFont& font = m_readout->font;
-    const auto [size, cell] = SearchCell(font.pixelSize(), [&font](int pixelSize) {
-        font.setPixelSize(pixelSize);
-        return QFontMetrics(font).height();
-    });
-    font.setPixelSize(size);
-    m_readout->cell = cell;
-    m_readout->face = QRawFont();
-    return false;
+    if (!m_readout) m_readout = FindReadoutSize(font(), kCellHeight);
+    return *m_readout;
 }
 
 QFont CFrequencyReadout::ReadoutFont() const {
-    FindReadoutSize();
-    CheckReadoutSize(m_readout->font);
-    return m_readout->font;
+    return PlainReadoutFont(Size());
 }
 
 void CFrequencyReadout::changeEvent(QEvent* event) {
@@ -389,21 +268,6 @@ void CFrequencyReadout::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
 }
 
-int CFrequencyReadout::PlainWidthOnFace() const {
-    // The text shaped on the resized face as QFontMetrics shapes it on a
-    // loaded font, kerning included: the face's advances alone would miss
-    // the pairs it kerns. Trailing blanks count, as horizontalAdvance has them.
-    QTextLayout layout(m_text);
-    layout.setRawFont(m_readout->face);
-    QTextOption option;
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line.isValid() ? qRound(line.naturalTextWidth()) : 0;
-}
-
 QFont CFrequencyReadout::TextFont() const {
     // Kept for the same text, font and room: a repaint measures nothing, and
     // a new text is measured once for its paint and its digits' cells. The
@@ -411,44 +275,8 @@ QFont CFrequencyReadout::TextFont() const {
     // takes its geometry without a resize or move event.
     const int available = contentsRect().right() + 1 - (kTextOrigin - pos()).x();
     if (!m_textFont || m_textFont->available != available)
-        m_textFont = TextFontFor{available, FindTextFont(available)};
+        m_textFont = TextFontFor{available, FitReadoutFont(Size(), m_text, available)};
     return m_textFont->font;
-}
-
-QFont CFrequencyReadout::FindTextFont(int available) const {
-    FindReadoutSize();
-    // The text's plain width decides whether it is condensed. Where the face
-    // stands for the plain font it gives that width without the plain font
-    // loaded, which a text that needs condensing never paints in; the
-    // condensed font, loaded anyway, then checks the cell the face found.
-    // The face stands for it until a font loaded shows another cell.
-    const bool onFace = m_readout->face.isValid() && available > 0;
-    const int faceWidth = onFace ? PlainWidthOnFace() : 0;
-    QFont font = m_readout->font;
-    if (!onFace || faceWidth <= available) font = ReadoutFont();
-    const int width =
-        onFace && faceWidth > available ? faceWidth : QFontMetrics(font).horizontalAdvance(m_text);
-    if (width <= available || available <= 0) return font;
-    // Condensed to the proportional estimate, never below half width.
-    // Advances are rounded glyph by glyph and a stretch may pick a condensed
-    // face, so the text may still end outside: then re-aim by the width
-    // measured. Every stretch tried is a font loaded, so the first that fits
-    // is kept.
-    const auto fits = [this, &font, available](int stretch) {
-        font.setStretch(stretch);
-        return QFontMetrics(font).horizontalAdvance(m_text) <= available;
-    };
-    int stretch = std::min(99, 100 * available / width);
-    while (stretch > 50 && !fits(stretch)) {
-        const int measured = QFontMetrics(font).horizontalAdvance(m_text);
-        stretch = std::max(50, std::min(stretch - 1, stretch * available / measured));
-    }
-    font.setStretch(stretch);
-    // The face measured the plain width: the condensed font, the one painted,
-    // checks the cell it found; where they differ it all goes again on
-    // loaded fonts.
-    if (!CheckReadoutSize(font)) return FindTextFont(available);
-    return font;
 }
 
 void CFrequencyReadout::paintEvent(QPaintEvent* event) {

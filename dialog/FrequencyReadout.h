@@ -15,13 +15,19 @@
 // decides what the step does to the DDS frequency and redraws the text. A
 // text that shows no plain frequency takes no input. Nothing of this shows
 // until the pointer or the focus is on the read-out.
+//
+// The read-out's sources:
+//   FrequencyReadout.cpp    the widget: painting and input
+//   ReadoutFont.cpp         the font fitted to the cell and to the frame
+//   ReadoutAccessible.cpp   what a screen reader hears and sets
+//   ReadoutText.cpp, ReadoutDigits.cpp   the text and its digits, free of Qt
 
 #include "dialog/ReadoutDigits.h"
+#include "dialog/ReadoutFont.h"
 
 #include <QFont>
 #include <QFrame>
 #include <QPointer>
-#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <QTextLayout>
@@ -100,18 +106,8 @@ private:
         int digit = -1;  // -1: on no digit
         bool upper = false;
     };
-    // The pixel size of ReadoutFont(), its cell and the face that measured
-    // it, for the current font; checked: the cell seen on a loaded font.
-    struct ReadoutSize {
-        QFont font;
-        QRawFont face;
-        int cell = 0;
-        bool checked = false;
-    };
-    void FindReadoutSize() const;
-    bool CheckReadoutSize(const QFont& loaded) const;
-    int PlainWidthOnFace() const;
-    QFont FindTextFont(int available) const;
+    // The pixel size of ReadoutFont() for the current font, found when first asked for.
+    ReadoutSize& Size() const;
     struct TextFontFor {
         int available = 0;  // px from the text's left end to the frame's inside right
         QFont font;

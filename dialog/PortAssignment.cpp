@@ -7,15 +7,13 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
-#include <QSerialPortInfo>
 #include <QShortcut>
 #include <QTextDocument>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,28 +46,17 @@ QString MenuText(const QString& text) {
     return OneLine(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-// The /dev/serial/by-id link of a USB device survives re-plugging and
-// renumbering; the kernel name (ttyUSB0) does not.
-QString StablePath(const QSerialPortInfo& info) {
-    const QDir byId(QStringLiteral("/dev/serial/by-id"));
-    const QFileInfoList links = byId.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
-    for (const QFileInfo& link : links)
-        if (link.canonicalFilePath() == QFileInfo(info.systemLocation()).canonicalFilePath())
-            return link.absoluteFilePath();
-    return info.systemLocation();
-}
-
 void ShowPortMenu(CVfoControlDlg& dlg, int n, const QPoint& globalPos) {
     const QString current = PortDevice(PortName(n));
     QMenu menu(&dlg);
     menu.setTitle(QStringLiteral("Device for %1").arg(PortName(n)));
     menu.addSection(QStringLiteral("%1 stands for").arg(PortName(n)));
-    for (const PortChoice& choice : AvailablePortChoices()) {
-        QAction* action = menu.addAction(choice.label);
+    for (const PortMenuLine& line : PortMenuLines(PortName(n))) {
+        QAction* action = menu.addAction(line.choice.label);
         action->setCheckable(true);
-        action->setChecked(choice.device == current);
+        action->setChecked(line.current);
         QObject::connect(action, &QAction::triggered, &dlg,
-                         [&dlg, n, device = choice.device] { AssignPortDevice(dlg, n, device); });
+                         [&dlg, n, device = line.choice.device] { AssignPortDevice(dlg, n, device); });
     }
     if (menu.actions().size() == 1)
         menu.addAction(QStringLiteral("(no serial devices found)"))->setEnabled(false);
@@ -99,19 +86,18 @@ QString PortChoiceLabel(const PortFacts& facts) {
     return MenuText(who.isEmpty() ? where : who + QStringLiteral(" — ") + where);
 }
 
-std::vector<PortChoice> AvailablePortChoices() {
-    std::vector<PortChoice> choices;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        const QString device = StablePath(info);
-        choices.push_back({device, PortChoiceLabel({device, info.systemLocation(), info.manufacturer(),
-                                                    info.description(), info.serialNumber()})});
+std::vector<PortMenuLine> PortMenuLines(const QString& portName) {
+    const QString current = PortDevice(portName);
+    std::vector<PortMenuLine> lines;
+    for (PortChoice& choice : AvailablePortChoices()) {
+        const bool isCurrent = choice.device == current;
+        lines.push_back({std::move(choice), isCurrent});
     }
-    // USB adapters (which have a vendor) before the board's own UARTs.
-    std::stable_sort(choices.begin(), choices.end(), [](const PortChoice& a, const PortChoice& b) {
-        return a.device.startsWith(QLatin1String("/dev/serial/")) &&
-               !b.device.startsWith(QLatin1String("/dev/serial/"));
-    });
-    return choices;
+    return lines;
+}
+
+QString ComPortChoiceLabel(const QString& portName, const QString& description) {
+    return MenuText(description.isEmpty() ? portName : portName + QStringLiteral(" — ") + description);
 }
 
 QString CVfoControlDlg::LinkStateText() const {

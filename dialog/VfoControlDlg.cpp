@@ -228,12 +228,8 @@ BOOL CVfoControlDlg::OnInitDialog() {
     InstallReadoutTuning();
 
     // The status line takes one more line below the template: the dialog grows.
-    m_statusLine.setParent(this);
     m_statusLine.SetLinkText(LinkStateText());  // the port opened above, before anyone listened
-    const int lineHeight = m_statusLine.sizeHint().height();
-    m_statusLine.setGeometry(0, height(), width(), lineHeight);
-    setFixedSize(width(), height() + lineHeight);
-    m_statusLine.show();
+    SetBottomBar(&m_statusLine);
     return TRUE;
 }
 

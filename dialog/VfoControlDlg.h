@@ -13,7 +13,7 @@
 // shows. Handlers live in one source per group:
 //   VfoControlDlg.cpp       template binding, data exchange, start-up, painting, port radios
 //   PortAssignment.cpp      the device of each port radio, the link's state in the window
-//   FrequencyDisplay.cpp    the read-out
+//   FrequencyDisplay.cpp    the read-out (its widget's sources: FrequencyReadout.h)
 //   ManualTuning.cpp        slider, step radios, typed frequency, SendFrequency
 //   BandSwitching.cpp       UP / DOWN
 //   FixedFrequencies.cpp    recall radios and scanning

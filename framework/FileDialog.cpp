@@ -1,10 +1,19 @@
 #include "framework/FileDialog.h"
 
+#include "framework/UserSettings.h"
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
+#include <memory>
+
 namespace {
+
+const QString kLastFolderKey = QStringLiteral("Files/LastFolder");
 
 FileDialogHandler& Handler() {
     static FileDialogHandler handler;
@@ -63,6 +72,7 @@ FileDialogReply RunQtDialog(const FileDialogRequest& request, QWidget* parent) {
     dialog.setFileMode(request.openFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
@@ -78,6 +88,27 @@ FileDialogHandler AfxSetFileDialogHandler(FileDialogHandler handler) {
     return previous;
 }
 
+QString DefaultFileFolder() {
+#ifdef Q_OS_WIN
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+#endif
+    return QDir::homePath();
+}
+
+QString StartFileFolder() {
+    QString last = QDir::fromNativeSeparators(OpenUserSettings()->value(kLastFolderKey).toString());
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    return DefaultFileFolder();
+}
+
+void RememberFileFolder(const QString& path) {
+    // As the system writes it, for a person reading the settings.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    if (settings->value(kLastFolderKey).toString() != folder) settings->setValue(kLastFolderKey, folder);
+}
+
 QString WithDefaultExtension(const QString& path, const QString& ext) {
     if (ext.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.'))) return path;
     return path + QLatin1Char('.') + ext;
@@ -85,7 +116,7 @@ QString WithDefaultExtension(const QString& path, const QString& ext) {
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt, const QString& fileName, UINT flags,
                          const QString& filter, QWidget* pParentWnd)
-    : m_request{bOpenFileDialog != FALSE, defaultExt, fileName, flags, filter},
+    : m_request{bOpenFileDialog != FALSE, defaultExt, fileName, flags, filter, StartFileFolder()},
       m_pParentWnd(pParentWnd ? pParentWnd : AfxGetMainWnd()) {}
 
 INT_PTR CFileDialog::DoModal() {

@@ -10,6 +10,12 @@
 // Every file dialog goes through one seam, like the message boxes: a handler
 // installed with AfxSetFileDialogHandler answers in place of the window (tests
 // choose a path or cancel and look at what was asked).
+//
+// A dialog opens in the folder of the file last stored or read
+// (RememberFileFolder), which the program keeps in its own settings; the first
+// time, or when that folder is gone, in the user's documents (DefaultFileFolder).
+// Never in the current folder: started from a shortcut that is the program's
+// own, which a user may not write to.
 
 #include "framework/Afx.h"
 
@@ -30,6 +36,7 @@ struct FileDialogRequest {
     QString fileName;            // proposed name; empty: none
     UINT flags = 0;
     QString filter;  // Qt's form, "Label (*.ext)"; empty: all files
+    QString folder;  // where it opens: StartFileFolder() when it was made
 };
 
 // How the user answered: IDOK with the path as chosen or typed (the default
@@ -61,6 +68,14 @@ private:
     QWidget* m_pParentWnd = nullptr;
     QString m_pathName;
 };
+
+// The user's documents folder on Windows, the home folder elsewhere.
+QString DefaultFileFolder();
+// The folder remembered by RememberFileFolder while it exists, else DefaultFileFolder().
+QString StartFileFolder();
+// Remembers the folder of the file at path, one the user has just stored or
+// read, for the next file dialog (settings group "Files", key "LastFolder").
+void RememberFileFolder(const QString& path);
 
 // path with ".ext" appended when its file name has no extension (no dot) and
 // ext is not empty; otherwise path itself.

@@ -3,6 +3,7 @@
 #include "framework/CaretBlink.h"
 #include "framework/Dialog.h"
 #include "framework/NoDisplay.h"
+#include "framework/QuitRequests.h"
 #include "framework/UserSettings.h"
 
 #include <QApplication>
@@ -12,12 +13,9 @@
 #include <QSettings>
 #include <QtGlobal>
 
-#ifdef Q_OS_UNIX
-#include "framework/QuitSignals.h"
-#endif
-
 #include <csignal>
 #include <limits>
+#include <utility>
 
 namespace {
 CWinApp* g_pApp = nullptr;
@@ -81,6 +79,22 @@ void CWinApp::EndRun() {
     // Directly, not through its Cancel button: a data exchange under way
     // would hold the button's notification back.
     if (auto* main = qobject_cast<CDialog*>(m_pMainWnd)) main->EndDialog(IDCANCEL);
+}
+
+void CWinApp::SetRunStore(std::function<void()> store) {
+    m_runStore = std::move(store);
+}
+
+void CWinApp::StoreRun() {
+    // Forgotten first: what it refers to ends with the run.
+    const std::function<void()> store = std::exchange(m_runStore, nullptr);
+    if (store) store();
+}
+
+void CWinApp::EndSession() {
+    EndRun();
+    StoreRun();
+    FlushProfile();
 }
 
 void CWinApp::SetRegistryKey(const char* pszRegistryKey) {
@@ -163,9 +177,7 @@ int AfxWinMain(int argc, char* argv[]) {
     if (!pApp) return 1;
     if (pApp->m_pszAppName.isEmpty()) pApp->m_pszAppName = exeName;
     QCoreApplication::setApplicationName(pApp->m_pszAppName);
-#ifdef Q_OS_UNIX
-    const QuitSignals quitSignals([pApp](int) { pApp->EndRun(); });
-#endif
+    const QuitRequests quitRequests([pApp] { pApp->EndSession(); });
     pApp->InitInstance();
     pApp->FlushProfile();
     return 0;

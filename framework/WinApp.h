@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,11 +58,23 @@ public:
     // above it: every menu is closed, every message box and dialog there is
     // cancelled, and none opens any more (each answers at once as if
     // cancelled). A wait the main window holds its end for (CDialog::EndHold)
-    // is let finish, and the run ends right after it. AfxWinMain
-    // calls it when the system asks the program to end; InitInstance then
+    // is let finish, and the run ends right after it. InitInstance then
     // stores the settings as after any run.
     void EndRun();
     bool IsEnding() const { return m_bEnding; }
+
+    // What the run stores as it ends, as InitInstance gives it while its
+    // dialog runs. StoreRun calls it once and forgets it: InitInstance when
+    // the dialog has ended, or EndSession before.
+    void SetRunStore(std::function<void()> store);
+    void StoreRun();
+
+    // The system's request that the program end (a signal on Unix, the end
+    // of the session on Windows): ends the run (EndRun) and stores it at
+    // once, flushed, as the close box would have had it stored; no value
+    // being typed is taken in. Windows ends the process as soon as it is
+    // told the session ends, before the run could unwind to its own store.
+    void EndSession();
 
     // Three-dimensional controls are what every current platform draws.
     void Enable3dControlsStatic() {}
@@ -83,10 +96,12 @@ private:
     QVariantMap m_changes;
     bool m_bRefusalTold = false;
     bool m_bEnding = false;
+    std::function<void()> m_runStore;
 };
 
 // Runs the application: Qt start-up, application name from argv[0],
-// InitInstance. SIGTERM, SIGHUP and SIGINT end the run (EndRun) from the
-// event loop, so that its settings are stored. Returns the process exit
-// code, 0 after a run so ended too.
+// InitInstance. The system's requests to end (SIGTERM, SIGHUP and SIGINT on
+// Unix, the end of the session on Windows) end the run and store its
+// settings (EndSession) from the event loop. Returns the process exit code,
+// 0 after a run so ended too.
 int AfxWinMain(int argc, char* argv[]);

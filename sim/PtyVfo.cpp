@@ -23,9 +23,6 @@ namespace {
 // prompt anyway, this only limits the damage of a missed wake-up.
 constexpr std::chrono::milliseconds kPollCap{100};
 constexpr std::size_t kReadChunk = 256;
-// A paced input takes bytes as a UART with this deep a receive FIFO would.
-constexpr int kInputFifo = 16;
-constexpr std::chrono::nanoseconds kByteTime = PacedArrival(0);
 
 std::uint32_t NextPseudoRandom(std::uint32_t& state) {  // xorshift32
     state ^= state << 13;
@@ -145,15 +142,13 @@ void PtyVfo::SetReplyMode(ReplyMode mode, std::size_t shortCount) {
 
 void PtyVfo::SetPaced(bool paced) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_paced = paced;
+    m_line.SetPaced(paced);
 }
 
 void PtyVfo::SetInputPaced(bool paced) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_inputPaced = paced;
-        m_inputCredit = kInputFifo * kByteTime;
-        m_inputCreditAt = Clock::now();
+        m_line.SetInputPaced(paced);
     }
     Wake();
 }
@@ -166,7 +161,7 @@ void PtyVfo::Chatter(std::size_t count) {
         for (std::uint8_t& byte : bytes) {
             byte = static_cast<std::uint8_t>(NextPseudoRandom(m_chatterState) >> 24);
         }
-        QueueLocked(bytes, true);
+        m_line.Queue(bytes, true);
     }
     Wake();
 }
@@ -177,7 +172,7 @@ void PtyVfo::HangUp() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_hungUp = true;
-        m_outgoing.clear();
+        m_line.Clear();
     }
     m_changed.notify_all();
 }
@@ -304,59 +299,22 @@ ReadAnswer PtyVfo::QueueAnswerLocked(const std::vector<std::uint8_t>& image) {
             break;
         }
     }
-    QueueLocked(answer);
-    return ReadAnswer{answer.size(), m_replyMode == ReplyMode::kGarbage, m_paced};
-}
-
-void PtyVfo::QueueLocked(const std::vector<std::uint8_t>& bytes, bool droppable) {
-    const Clock::time_point now = Clock::now();
-    if (!m_paced) {
-        for (std::uint8_t byte : bytes) {
-            m_outgoing.push_back({byte, droppable, now});
-        }
-        return;
-    }
-    // A paced burst follows whatever is still on its way, as on a real line.
-    const Clock::time_point start = (!m_outgoing.empty() && m_lastDue > now) ? m_lastDue : now;
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-        m_outgoing.push_back({bytes[k], droppable, start + PacedArrival(k)});
-    }
-    if (!bytes.empty()) m_lastDue = m_outgoing.back().due;
+    m_line.Queue(answer);
+    return ReadAnswer{answer.size(), m_replyMode == ReplyMode::kGarbage, m_line.Paced()};
 }
 
 void PtyVfo::SendDueLocked() {
     if (m_master < 0) return;
-    const Clock::time_point now = Clock::now();
-    std::vector<std::uint8_t> due;
-    for (const Outgoing& out : m_outgoing) {
-        if (out.due > now) break;
-        due.push_back(out.byte);
-    }
-    if (due.empty()) return;
-    const ssize_t written = ::write(m_master, due.data(), due.size());
-    if (written < 0) {
-        m_writeBlocked = errno == EAGAIN || errno == EWOULDBLOCK;
-        if (!m_writeBlocked) m_outgoing.clear();  // the line is broken; what is queued is lost
-    } else {
-        const auto count = static_cast<std::size_t>(written);
-        m_writeBlocked = count < due.size();
-        m_sent.insert(m_sent.end(), due.begin(), due.begin() + static_cast<std::ptrdiff_t>(count));
-        m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + static_cast<std::ptrdiff_t>(count));
-    }
-    if (m_writeBlocked) DropRefusedChatterLocked(now);
-}
-
-void PtyVfo::DropRefusedChatterLocked(Clock::time_point now) {
-    // A real VFO's UART sends on whether or not the far end has room; what the
-    // program's side cannot take is lost there (an overrun). Held back here,
-    // it would pile up without bound and reach the program long after it was
-    // sent, ahead of the answers queued behind it.
-    while (!m_outgoing.empty() && m_outgoing.front().droppable && m_outgoing.front().due <= now) {
-        m_outgoing.pop_front();
-        ++m_dropped;
-    }
-    // Only an answer waits for room.
-    m_writeBlocked = !m_outgoing.empty() && !m_outgoing.front().droppable && m_outgoing.front().due <= now;
+    m_dropped += m_line.SendDue([this](const std::uint8_t* bytes, std::size_t count) {
+        const ssize_t written = ::write(m_master, bytes, count);
+        if (written < 0) {
+            // A full pty takes nothing now; anything else and the line is broken.
+            return LineScheduler::Written{0, errno != EAGAIN && errno != EWOULDBLOCK};
+        }
+        const auto taken = static_cast<std::size_t>(written);
+        m_sent.insert(m_sent.end(), bytes, bytes + taken);
+        return LineScheduler::Written{taken, false};
+    });
 }
 
 void PtyVfo::HandleInput(const std::uint8_t* bytes, std::size_t count) {
@@ -398,20 +356,14 @@ void PtyVfo::Serve() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop) return;
-            inputPaced = m_inputPaced;
-            if (inputPaced) {
-                const Clock::time_point now = Clock::now();
-                m_inputCredit = std::min<std::chrono::nanoseconds>(m_inputCredit + (now - m_inputCreditAt),
-                                                                   kInputFifo * kByteTime);
-                m_inputCreditAt = now;
-                readable = std::min(readable, static_cast<std::size_t>(m_inputCredit / kByteTime));
-                if (readable == 0) wait = kByteTime - m_inputCredit;
-            }
-            if (!m_outgoing.empty()) {
-                if (m_writeBlocked) {
+            inputPaced = m_line.InputPaced();
+            readable = m_line.Readable(readable);
+            if (inputPaced && readable == 0) wait = m_line.UntilReadable();
+            if (m_line.HasOutgoing()) {
+                if (m_line.WaitingForRoom()) {
                     wantWrite = true;
                 } else {
-                    wait = std::clamp<std::chrono::nanoseconds>(m_outgoing.front().due - Clock::now(),
+                    wait = std::clamp<std::chrono::nanoseconds>(m_line.UntilDue(),
                                                                 std::chrono::nanoseconds::zero(), kPollCap);
                 }
             }
@@ -439,7 +391,7 @@ void PtyVfo::Serve() {
             if (got > 0) {
                 if (inputPaced) {
                     std::lock_guard<std::mutex> lock(m_mutex);
-                    m_inputCredit -= got * kByteTime;
+                    m_line.Took(static_cast<std::size_t>(got));
                 }
                 HandleInput(buffer.data(), static_cast<std::size_t>(got));
             } else if (got < 0 && errno != EAGAIN && errno != EINTR) {
@@ -450,7 +402,7 @@ void PtyVfo::Serve() {
         }
         if (ready > 0 && (fds[1].revents & POLLOUT)) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_writeBlocked = false;
+            m_line.RoomAgain();
         }
         {
             std::lock_guard<std::mutex> lock(m_mutex);

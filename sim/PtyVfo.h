@@ -3,6 +3,8 @@
 // its serial port; the simulator reads the master side on its own thread,
 // splits the bytes into frames, applies them to a VfoModel and answers the
 // memory read. Everything it receives and sends is recorded for tests.
+// When each byte goes out, and how fast the program's are taken, is the
+// LineScheduler's (sim/LineScheduler.h), on the steady clock.
 //
 // The simulator holds a slave descriptor of its own, so the program may close
 // and re-open its port as often as it likes without the master seeing a
@@ -14,6 +16,7 @@
 
 #include "sim/DescribeFrame.h"
 #include "sim/FrameSplitter.h"
+#include "sim/LineScheduler.h"
 #include "sim/VfoModel.h"
 #include "sim/VfoProtocol.h"
 
@@ -21,7 +24,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -112,12 +114,6 @@ public:
     bool WaitForSent(std::size_t n, std::chrono::milliseconds timeout) const;
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Outgoing {
-        std::uint8_t byte;
-        bool droppable;  // chatter: lost when the program's side is full
-        Clock::time_point due;
-    };
     struct Event {
         Frame frame;
         FrameEffect effect;
@@ -127,9 +123,7 @@ private:
     void Serve();
     void HandleInput(const std::uint8_t* bytes, std::size_t count);
     ReadAnswer QueueAnswerLocked(const std::vector<std::uint8_t>& image);
-    void QueueLocked(const std::vector<std::uint8_t>& bytes, bool droppable = false);
     void SendDueLocked();
-    void DropRefusedChatterLocked(Clock::time_point now);
     void Wake();
     void StopServing();
     void CloseDevice();
@@ -148,14 +142,7 @@ private:
     FrameSplitter m_splitter;
     ReplyMode m_replyMode = ReplyMode::kNormal;
     std::size_t m_shortCount = 0;
-    bool m_paced = false;
-    bool m_inputPaced = false;
-    // Line time the paced input may still use, up to a UART's few bytes.
-    std::chrono::nanoseconds m_inputCredit{};
-    Clock::time_point m_inputCreditAt{};
-    std::deque<Outgoing> m_outgoing;
-    Clock::time_point m_lastDue{};
-    bool m_writeBlocked = false;  // the master refused bytes; wait until it takes more
+    LineScheduler m_line;  // what is sent when, and how fast the input is taken
     std::uint32_t m_chatterState = 0x2545F491u;
     std::vector<std::uint8_t> m_received;
     std::vector<Frame> m_frames;

@@ -23,6 +23,16 @@ QString OneLine(QString text) {
     return text.simplified();
 }
 
+QString AsSentence(QString text) {
+    text = text.trimmed();
+    if (text.isEmpty()) return text;
+    const QChar last = text.back();
+    if (last != QLatin1Char('.') && last != QLatin1Char('!') && last != QLatin1Char('?') &&
+        last != QChar(0x2026))
+        text += QLatin1Char('.');
+    return text;
+}
+
 QString DeviceName(const QString& manufacturer, const QString& product) {
     if (manufacturer.isEmpty() || product.startsWith(manufacturer)) return product;
     return (manufacturer + QLatin1Char(' ') + product).trimmed();

@@ -25,6 +25,11 @@ struct DeviceIdentity {
 // a blank (no line break in a message), runs of blanks one.
 QString OneLine(QString text);
 
+// text as a sentence to put before another: ending in one full stop, or in
+// the mark it has. The system's error texts differ there: Windows ends its
+// own with a full stop ("File not found."), Linux's have none.
+QString AsSentence(QString text);
+
 // A device's name as its maker and product strings give it, the maker once
 // ("Silicon Labs CP2102 ..." names it already); empty when both are.
 QString DeviceName(const QString& manufacturer, const QString& product);

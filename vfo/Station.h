@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Station : public QObject {
@@ -46,6 +47,8 @@ public:
     const VfoLink& Link() const { return m_link; }
     // Opens "COM1" .. "COM4" (VfoLink::Open).
     bool Open(const QString& name);
+    // Where the link learns a device's identity (VfoLink::SetIdentityLookup).
+    void SetIdentityLookup(VfoLink::IdentityLookup lookup) { m_link.SetIdentityLookup(std::move(lookup)); }
 
     const VfoState& State() const { return m_vfo; }
     // The band table is known: set by a window, or read from the VFO.

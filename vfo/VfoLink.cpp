@@ -88,7 +88,7 @@ QString OpenErrorDetail(const QSerialPort& port, const QString& device) {
     }
     QString reason = port.errorString();
     if (reason.isEmpty()) reason = QStringLiteral("cannot be opened");
-    return QStringLiteral("%1: %2. %3").arg(device, reason, remedy);
+    return QStringLiteral("%1: %2 %3").arg(device, AsSentence(reason), remedy);
 }
 
 bool ConfigureLine(QSerialPort& port) {

@@ -1,11 +1,14 @@
 # cmake -DSTAGE=<folder> -DOUT=<base> -P NsisFiles.cmake
 # Writes <base>.install.nsh and <base>.uninstall.nsh: the NSIS lines that
 # install every file of the staged program folder and remove exactly those,
-# each folder after its contents and only when it is empty.
+# each folder after its contents and only when it is empty; and
+# <base>.list.nsh, `!insertmacro ${VFO_EACH_FILE} "<path>"` for each of them,
+# for the checks before and after removing them.
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 set(install "")
 set(uninstall "")
+set(listed "")
 set(folders "")
 set(current "-")
 foreach(file IN LISTS files)
@@ -26,6 +29,7 @@ foreach(file IN LISTS files)
   string(REPLACE "/" "\\" windows "${file}")
   string(APPEND install "File \"${STAGE}/${file}\"\n")
   string(APPEND uninstall "Delete \"$INSTDIR\\${windows}\"\n")
+  string(APPEND listed "!insertmacro \${VFO_EACH_FILE} \"${windows}\"\n")
 endforeach()
 list(REMOVE_DUPLICATES folders)
 list(SORT folders)
@@ -35,3 +39,4 @@ foreach(folder IN LISTS folders)
 endforeach()
 file(WRITE ${OUT}.install.nsh "${install}")
 file(WRITE ${OUT}.uninstall.nsh "${uninstall}")
+file(WRITE ${OUT}.list.nsh "${listed}")

@@ -227,15 +227,14 @@ TEST_F(RunningProgram, SettingsThatCannotBeSavedAtASignalAreToldOnStderr) {
     SetCom1(QString::fromStdString(vfo.SlavePath()));
     const QByteArray before = FileContents(SettingsFile());
     ASSERT_FALSE(before.isEmpty());
+    // Above the lock file and the file as it is, below all ten memories.
+    program.setChildProcessModifier([] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 120;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
     ASSERT_NO_FATAL_FAILURE(Start());
-    // Above the lock file and the file as it is, below all ten memories. Set
-    // once the program runs: the private copy of rig control's module that it
-    // makes at start is a file too, which the limit would refuse.
-    const auto pid = static_cast<pid_t>(program.processId());
-    rlimit limit{};
-    ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, nullptr, &limit), 0);
-    limit.rlim_cur = 120;
-    ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &limit, nullptr), 0);
     ASSERT_NO_FATAL_FAILURE(Signal(SIGTERM));
     ASSERT_TRUE(program.waitForFinished(60000)) << "still running";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

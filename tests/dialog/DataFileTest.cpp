@@ -533,6 +533,44 @@ TEST_F(DataFileTest, AsksTheFileDialogsForVfoFiles) {
     EXPECT_EQ(open.filter, kFilter);
 }
 
+// The dialogs open in the home folder at first, then where a file was last
+// stored or read; a store that failed, a cancelled dialog and a read that
+// failed leave the folder as it was.
+TEST_F(DataFileTest, EachFileDialogOpensWhereTheLastFileWasStoredOrRead) {
+    const QString kept = PathIn("kept");
+    const QString other = PathIn("other");
+    ASSERT_TRUE(QDir().mkpath(kept) && QDir().mkpath(other) && QDir().mkpath(PathIn("locked")));
+    OpenDialog();
+    messages.clear();
+    const auto folderOfNextDialog = [&] {
+        files.Cancel();
+        Click(IDC_READ_FILE);
+        return files.requests.empty() ? QString() : files.requests.back().folder;
+    };
+    EXPECT_EQ(folderOfNextDialog(), QDir::homePath()) << "the first time";
+
+    files.Choose(kept + QStringLiteral("/table"));
+    Click(IDC_STORE_FILE);
+    ASSERT_TRUE(QFileInfo::exists(kept + QStringLiteral("/table.vfo")));
+    EXPECT_EQ(files.requests.back().folder, QDir::homePath());
+    EXPECT_EQ(folderOfNextDialog(), kept);
+
+    files.Choose(other + QStringLiteral("/missing.vfo"));  // a read that fails
+    Click(IDC_READ_FILE);
+    files.Choose(PathIn("locked/no-folder/x.vfo"));  // a store that fails
+    Click(IDC_STORE_FILE);
+    EXPECT_EQ(messages.requests.size(), 2u) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(folderOfNextDialog(), kept);
+
+    ASSERT_TRUE(QFile::copy(kept + QStringLiteral("/table.vfo"), other + QStringLiteral("/copy.vfo")));
+    files.Choose(other + QStringLiteral("/copy.vfo"));
+    Click(IDC_READ_FILE);
+    EXPECT_EQ(folderOfNextDialog(), other) << "where a file was read";
+
+    ASSERT_TRUE(QDir(other).removeRecursively());
+    EXPECT_EQ(folderOfNextDialog(), QDir::homePath()) << "a folder that is gone";
+}
+
 TEST_F(DataFileTest, AddsTheExtensionToANameWithoutOne) {
     const std::pair<const char*, const char*> cases[] = {
         {"mine", "mine.vfo"},
@@ -589,6 +627,37 @@ TEST(DataFileDialogTest, RealSaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(QFileInfo(dialog.GetPathName()), QFileInfo(dir.filePath("mine.vfo")));
     EXPECT_TRUE(question.contains("mine.vfo")) << "asked: '" << question.toStdString() << "'";
+}
+
+// The real Qt dialogs open in the folder the program remembers, not in the
+// current one.
+TEST(DataFileDialogTest, RealDialogsOpenInTheRememberedFolder) {
+    SettingsSandbox settings;
+    QTemporaryDir kept;
+    RememberFileFolder(kept.filePath("table.vfo"));
+    QStringList opened;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* fileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened += fileDialog->directory().absolutePath();
+            fileDialog->reject();
+        }
+    });
+    user.start(50);
+    QTimer watchdog;  // never hang the run
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    watchdog.start(30000);
+
+    EXPECT_EQ(CFileDialog(TRUE, {}, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter).DoModal(), IDCANCEL);
+    EXPECT_EQ(
+        CFileDialog(FALSE, "vfo", "dds_values", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter).DoModal(),
+        IDCANCEL);
+
+    const QString folder = QDir(kept.path()).absolutePath();
+    EXPECT_EQ(opened, (QStringList{folder, folder}));
 }
 
 }  // namespace

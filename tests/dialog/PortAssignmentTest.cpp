@@ -88,6 +88,24 @@ TEST_P(PortMenuLabel, NamesTheDeviceAsAPersonKnowsItBesideItsPath) {
 INSTANTIATE_TEST_SUITE_P(Devices, PortMenuLabel, ::testing::ValuesIn(kLabelCases),
                          [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
+// A Windows COM port by its name, then what Device Manager shows beside it;
+// the system's text cannot add a shortcut or a line to the menu.
+TEST(ComPortMenuLabel, NamesThePortThenWhatTheSystemCallsIt) {
+    const struct {
+        const char* name;
+        const char* description;
+        const char* label;
+    } cases[] = {
+        {"COM7", "USB Serial Port", "COM7 \u2014 USB Serial Port"},
+        {"COM1", "", "COM1"},
+        {"COM12", "Prolific & Co\tPort\n", "COM12 \u2014 Prolific && Co Port"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ComPortChoiceLabel(QString::fromLatin1(c.name), QString::fromUtf8(c.description)),
+                  QString::fromUtf8(c.label))
+            << c.name;
+}
+
 TEST_F(PortAssignment, ChoosingADeviceForTheSelectedPortOpensIt) {
     OpenDialog(1);
     vfosim::PtyVfo other;

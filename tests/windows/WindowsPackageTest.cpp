@@ -2,9 +2,11 @@
 // Wine in a prefix of this test's own: the setup program installs silently
 // into Program Files with a Start-menu entry, the installed program (with
 // only the DLLs beside it) tunes a VFO on COM1 through rig control, prints
-// its version, and the uninstaller removes its files but leaves the settings.
-// The cases run in order: install, use, uninstall; then once more for the
-// current user alone.
+// its version; the next version's setup replaces it; the uninstaller removes
+// nothing while the program runs, then its files but not the settings or the
+// user's own. The cases run in order, sharing the prefix: install, use,
+// upgrade, uninstall; then once more for the current user alone, the upgrade
+// into a folder named with /D=.
 
 #include "res/Version.h"
 #include "tests/link/PtyPeer.h"
@@ -12,19 +14,34 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+// Registry values and paths as text in the failure messages (QString's namespace, for gtest to find).
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 const QString kInstalled = QStringLiteral("C:\\Program Files\\DDS-VFO Control");
 const QString kSettingsKey = QStringLiteral("HKCU\\Software\\ZORVAN_DDS\\vfocontrol\\Settings");
+const QString kMachineEntry =
+    QStringLiteral("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\vfocontrol");
+const QString kUserEntry =
+    QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\vfocontrol");
+const QString kMachineShortcut =
+    QStringLiteral("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\DDS-VFO Control.lnk");
+// A file of the user's in the program folder, which no uninstall may take.
+const QString kUsersFile = QStringLiteral("my-frequencies.vfo");
 constexpr int kWineTimeoutMs = 300000;  // a first start makes the prefix
 
 QString Prefix() {
@@ -88,6 +105,71 @@ quint16 FreePort() {
     return probe.serverPort();
 }
 
+// A value of the registry as `reg query` prints it, "" when there is none.
+QString RegistryValue(const QString& key, const QString& name) {
+    const WineRun query =
+        RunWine({QStringLiteral("reg"), QStringLiteral("query"), key, QStringLiteral("/v"), name});
+    const QRegularExpression line(QStringLiteral("^\\s*") + QRegularExpression::escape(name) +
+                                      QStringLiteral("\\s+REG_\\w+\\s+(.*?)\\s*$"),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(query.output));
+    return query.status == 0 && match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool KeyExists(const QString& key) {
+    return RunWine({QStringLiteral("reg"), QStringLiteral("query"), key}).status == 0;
+}
+
+// Every file below folder (a Linux path), relative to it, in order.
+std::string FilesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files.join(QLatin1Char(' ')).toStdString();
+}
+
+// A copy of a Linux file in the prefix's C:\windows\temp, by its Windows name
+// there: cmd.exe takes it without quotes, and an uninstaller run from a copy
+// can remove its original.
+QString CopyToWindowsTemp(const QString& file, const QString& name) {
+    const QString copy = QStringLiteral("C:\\windows\\temp\\") + name;
+    QFile::remove(OnDriveC(copy));
+    EXPECT_TRUE(QFile::copy(file, OnDriveC(copy))) << file.toStdString();
+    return copy;
+}
+
+// The uninstaller of folder (a Windows path) as a caller that wants its
+// result runs it: a copy of it, in place (_?=), which it then waits for; run
+// as uninstall.exe /S it hands over to such a copy and returns at once.
+// _?= takes the rest of the command line, unquoted, hence cmd.exe.
+int UninstallAndWait(const QString& folder, const QString& mode) {
+    const QString copy = CopyToWindowsTemp(OnDriveC(folder + QStringLiteral("\\uninstall.exe")),
+                                           QStringLiteral("vfo-uninstall.exe"));
+    const WineRun run = RunWine({QStringLiteral("cmd"), QStringLiteral("/c"),
+                                 copy + QStringLiteral(" /") + mode + QStringLiteral(" /S _?=") + folder});
+    EXPECT_TRUE(QFile::remove(OnDriveC(copy)));
+    return run.status;
+}
+
+// The installed program in folder with rig control on port, and client
+// connected to it once it listens (its window is up then).
+void StartProgram(QProcess& program, const QString& folder, QTcpSocket& client) {
+    const quint16 port = FreePort();
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    StartWine(program, {folder + QStringLiteral("\\vfocontrol.exe"), QStringLiteral("--rigctl"),
+                        QStringLiteral("--rigctl-port"), QString::number(port)});
+    const QDeadlineTimer started(kWineTimeoutMs);
+    for (;;) {
+        client.abort();
+        client.connectToHost(QHostAddress::LocalHost, port);
+        if (client.waitForConnected(1000) || started.hasExpired() || program.state() == QProcess::NotRunning)
+            break;
+        QThread::msleep(100);
+    }
+}
+
 class WindowsPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -95,6 +177,8 @@ protected:
         ASSERT_TRUE(QDir(Prefix()).removeRecursively());  // a fresh Windows, every run
         const QString setup = qEnvironmentVariable("VFO_SETUP_EXE");
         ASSERT_TRUE(QFileInfo(setup).isFile()) << setup.toStdString();
+        const QString next = qEnvironmentVariable("VFO_NEXT_SETUP_EXE");
+        ASSERT_TRUE(QFileInfo(next).isFile()) << next.toStdString();
         const WineRun install = RunWine({setup, QStringLiteral("/S")});
         WineServer("-w");
         ASSERT_EQ(install.status, 0) << install.output.constData();
@@ -111,17 +195,9 @@ TEST_F(WindowsPackage, SilentInstallPutsTheProgramItsRuntimeAndTheNoticesIntoPro
         EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
     EXPECT_TRUE(FileContents(folder + QStringLiteral("/Qt-LICENSE.txt")).contains("qt6-base"))
         << "the notice says where Qt's sources are";
-    EXPECT_TRUE(
-        QFileInfo(OnDriveC(QStringLiteral(
-                      "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\DDS-VFO Control.lnk")))
-            .isFile());
-    const WineRun listed =
-        RunWine({QStringLiteral("reg"), QStringLiteral("query"),
-                 QStringLiteral("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-                                "vfocontrol"),
-                 QStringLiteral("/v"), QStringLiteral("DisplayVersion")});
-    EXPECT_EQ(listed.status, 0) << "listed in Apps & features";
-    EXPECT_TRUE(listed.output.contains(kVfoVersion)) << listed.output.constData();
+    EXPECT_TRUE(QFileInfo(OnDriveC(kMachineShortcut)).isFile());
+    EXPECT_EQ(RegistryValue(kMachineEntry, QStringLiteral("DisplayVersion")), QLatin1String(kVfoVersion))
+        << "listed in Apps & features";
 }
 
 // A GUI program, started from cmd.exe: what it prints reaches the console,
@@ -155,22 +231,9 @@ TEST_F(WindowsPackage, InstalledProgramTunesTheVfoOnCom1ThroughRigControl) {
     ASSERT_EQ(mapped.status, 0) << mapped.output.constData();
     WineServer("-k");  // the ports are read when Wine starts
 
-    const quint16 port = FreePort();
     QProcess program;
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    StartWine(program, {kInstalled + QStringLiteral("\\vfocontrol.exe"), QStringLiteral("--rigctl"),
-                        QStringLiteral("--rigctl-port"), QString::number(port)});
-
-    // The program listens once its window is up.
     QTcpSocket client;
-    const QDeadlineTimer started(kWineTimeoutMs);
-    for (;;) {
-        client.abort();
-        client.connectToHost(QHostAddress::LocalHost, port);
-        if (client.waitForConnected(1000) || started.hasExpired() || program.state() == QProcess::NotRunning)
-            break;
-        QThread::msleep(100);
-    }
+    StartProgram(program, kInstalled, client);
     ASSERT_EQ(client.state(), QAbstractSocket::ConnectedState) << program.readAll().constData();
 
     client.write("F 7050000\n");
@@ -196,29 +259,74 @@ TEST_F(WindowsPackage, InstalledProgramTunesTheVfoOnCom1ThroughRigControl) {
     WineServer("-k");
 }
 
-TEST_F(WindowsPackage, UninstallerRemovesTheFilesAndKeepsTheSettings) {
+// The next version over this one, for all users: the old version's
+// uninstaller goes first, so a file the new one no longer has goes too, and
+// the Apps entry stays one.
+TEST_F(WindowsPackage, NextVersionReplacesTheInstalledOneForAllUsers) {
+    const QString folder = OnDriveC(kInstalled);
+    ASSERT_TRUE(QFileInfo(folder + QStringLiteral("/styles/qwindowsvistastyle.dll")).isFile());
+    QFile users(folder + QLatin1Char('/') + kUsersFile);
+    ASSERT_TRUE(users.open(QIODevice::WriteOnly) && users.write("mine") == 4);
+    users.close();
+
+    const WineRun upgrade = RunWine({qEnvironmentVariable("VFO_NEXT_SETUP_EXE"), QStringLiteral("/S")});
+    WineServer("-w");
+    ASSERT_EQ(upgrade.status, 0) << upgrade.output.constData();
+    const QString next = qEnvironmentVariable("VFO_NEXT_VERSION");
+    EXPECT_EQ(RegistryValue(kMachineEntry, QStringLiteral("DisplayVersion")), next);
+    EXPECT_EQ(RegistryValue(kMachineEntry, QStringLiteral("InstallLocation")), kInstalled);
+    EXPECT_FALSE(KeyExists(kUserEntry)) << "one entry, for all users";
+    EXPECT_TRUE(FileContents(folder + QStringLiteral("/Qt-LICENSE.txt")).contains(next.toUtf8()));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/styles"))) << "the old version's own file";
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/vfocontrol.exe")).isFile());
+    EXPECT_EQ(FileContents(folder + QLatin1Char('/') + kUsersFile), "mine");
+}
+
+// While the program runs its files cannot go: the uninstaller takes none,
+// fails, and keeps the Apps entry (and a setup program replaces none); once the program has ended it removes
+// everything it installed, and nothing of the user's: their file in the
+// folder, their settings.
+TEST_F(WindowsPackage, UninstallerRemovesNothingWhileTheProgramRunsThenAllItInstalled) {
     const WineRun stored =
         RunWine({QStringLiteral("reg"), QStringLiteral("add"), kSettingsKey, QStringLiteral("/v"),
                  QStringLiteral("COMPORT"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
                  QStringLiteral("/d"), QStringLiteral("2"), QStringLiteral("/f")});
     ASSERT_EQ(stored.status, 0) << stored.output.constData();
+    const QString folder = OnDriveC(kInstalled);
+    const std::string installed = FilesBelow(folder);
+    ASSERT_NE(installed.find("vfocontrol.exe"), std::string::npos) << installed;
+    ASSERT_NE(installed.find(kUsersFile.toStdString()), std::string::npos) << installed;
 
-    const WineRun uninstall = RunWine({kInstalled + QStringLiteral("\\uninstall.exe"), QStringLiteral("/S")});
-    WineServer("-w");
-    EXPECT_EQ(uninstall.status, 0) << uninstall.output.constData();
-    EXPECT_FALSE(QFileInfo::exists(OnDriveC(kInstalled)));
-    EXPECT_FALSE(QFileInfo::exists(OnDriveC(
-        QStringLiteral("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\DDS-VFO Control.lnk"))));
+    QProcess program;
+    QTcpSocket client;
+    StartProgram(program, kInstalled, client);
+    ASSERT_EQ(client.state(), QAbstractSocket::ConnectedState) << program.readAll().constData();
+    EXPECT_NE(UninstallAndWait(kInstalled, QStringLiteral("AllUsers")), 0);
+    EXPECT_EQ(FilesBelow(folder), installed) << "nothing removed";
+    // Nor does a setup program replace anything then.
+    EXPECT_NE(RunWine({qEnvironmentVariable("VFO_NEXT_SETUP_EXE"), QStringLiteral("/S")}).status, 0);
+    EXPECT_EQ(FilesBelow(folder), installed) << "nothing replaced";
+    EXPECT_TRUE(KeyExists(kMachineEntry)) << "still listed, to be uninstalled later";
+    EXPECT_TRUE(QFileInfo(OnDriveC(kMachineShortcut)).isFile());
+    program.kill();
+    program.waitForFinished();
+    WineServer("-k");
 
-    const WineRun kept = RunWine({QStringLiteral("reg"), QStringLiteral("query"), kSettingsKey,
-                                  QStringLiteral("/v"), QStringLiteral("COMPORT")});
-    EXPECT_EQ(kept.status, 0) << kept.output.constData();
+    EXPECT_EQ(UninstallAndWait(kInstalled, QStringLiteral("AllUsers")), 0);
+    EXPECT_EQ(FilesBelow(folder), kUsersFile.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(OnDriveC(kMachineShortcut)));
+    EXPECT_FALSE(KeyExists(kMachineEntry));
+    EXPECT_EQ(RegistryValue(kSettingsKey, QStringLiteral("COMPORT")), QStringLiteral("0x2"));
+    EXPECT_TRUE(QFile::remove(folder + QLatin1Char('/') + kUsersFile));
+    EXPECT_TRUE(QDir().rmdir(folder));
 }
 
 // Without administrator rights the installer installs for the user alone:
 // into their local application data, their Start menu and their part of
-// the registry, and so does its uninstaller.
-TEST_F(WindowsPackage, ForTheCurrentUserItInstallsAndUninstallsInTheirOwnFolders) {
+// the registry, and so does its uninstaller. The next version goes where
+// /D= says (as an administrator types it, the path unquoted), and the one it
+// replaces leaves nothing behind in the old folder.
+TEST_F(WindowsPackage, ForTheCurrentUserItInstallsUpgradesElsewhereAndUninstallsInTheirOwnFolders) {
     QStringList users =
         QDir(Prefix() + QStringLiteral("/drive_c/users")).entryList({}, QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_TRUE(users.removeAll(QStringLiteral("Public")) == 1 && users.size() == 1)
@@ -235,22 +343,37 @@ TEST_F(WindowsPackage, ForTheCurrentUserItInstallsAndUninstallsInTheirOwnFolders
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/vfocontrol.exe")).isFile());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/platforms/qwindows.dll")).isFile());
     EXPECT_TRUE(QFileInfo(entry).isFile());
-    const QString uninstallKey =
-        QStringLiteral("HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\vfocontrol");
-    const WineRun listed = RunWine({QStringLiteral("reg"), QStringLiteral("query"), uninstallKey,
-                                    QStringLiteral("/v"), QStringLiteral("UninstallString")});
-    ASSERT_EQ(listed.status, 0) << "listed for this user";
-    EXPECT_TRUE(listed.output.contains("/CurrentUser")) << listed.output.constData();
+    EXPECT_TRUE(
+        RegistryValue(kUserEntry, QStringLiteral("UninstallString")).contains(QStringLiteral("/CurrentUser")))
+        << "listed for this user";
 
-    const WineRun uninstall =
-        RunWine({QStringLiteral("C:\\users\\") + users.front() +
-                     QStringLiteral("\\AppData\\Local\\Programs\\DDS-VFO Control\\uninstall.exe"),
-                 QStringLiteral("/CurrentUser"), QStringLiteral("/S")});
+    const QString chosen = QStringLiteral("C:\\VFO Tools\\DDS-VFO");
+    const QString setup =
+        CopyToWindowsTemp(qEnvironmentVariable("VFO_NEXT_SETUP_EXE"), QStringLiteral("next-setup.exe"));
+    const WineRun upgrade = RunWine({QStringLiteral("cmd"), QStringLiteral("/c"),
+                                     setup + QStringLiteral(" /CurrentUser /S /D=") + chosen});
+    WineServer("-w");
+    EXPECT_TRUE(QFile::remove(OnDriveC(setup)));
+    ASSERT_EQ(upgrade.status, 0) << upgrade.output.constData();
+    EXPECT_TRUE(QFileInfo(OnDriveC(chosen) + QStringLiteral("/vfocontrol.exe")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the old folder, all of it";
+    EXPECT_EQ(RegistryValue(kUserEntry, QStringLiteral("DisplayVersion")),
+              qEnvironmentVariable("VFO_NEXT_VERSION"));
+    EXPECT_EQ(RegistryValue(kUserEntry, QStringLiteral("InstallLocation")), chosen);
+    EXPECT_FALSE(KeyExists(kMachineEntry));
+    EXPECT_TRUE(QFileInfo(entry).isFile());
+
+    // As Apps & features runs it, silently: it returns at once, and its copy does the work.
+    const QString quiet = RegistryValue(kUserEntry, QStringLiteral("QuietUninstallString"));
+    ASSERT_TRUE(quiet.contains(QStringLiteral("/S"))) << quiet.toStdString();
+    const WineRun uninstall = RunWine(QProcess::splitCommand(quiet));
     WineServer("-w");
     EXPECT_EQ(uninstall.status, 0) << uninstall.output.constData();
-    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(QFileInfo::exists(OnDriveC(chosen)));
+    EXPECT_TRUE(QFileInfo::exists(OnDriveC(QStringLiteral("C:\\VFO Tools"))))
+        << "only the program's folder goes";
     EXPECT_FALSE(QFileInfo::exists(entry));
-    EXPECT_NE(RunWine({QStringLiteral("reg"), QStringLiteral("query"), uninstallKey}).status, 0);
+    EXPECT_FALSE(KeyExists(kUserEntry));
 }
 
 }  // namespace
