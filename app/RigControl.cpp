@@ -4,14 +4,19 @@
 
 namespace {
 
+// Address and port, the port as listened on once listening.
+QString Where(const RigctlConfig& config, const RigctlStatus& status) {
+    const QString host = config.address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + config.address.toString() + QLatin1Char(']')
+                             : config.address.toString();
+    return QStringLiteral("%1:%2").arg(host).arg(status.listening ? status.port : config.port);
+}
+
 // What the status line says of the server: off, listening where and for how
 // many clients, or why it could not listen.
 QString RigControlStateText(bool enabled, const RigctlConfig& config, const RigctlStatus& status) {
     if (!enabled) return QString::fromLatin1(kRigControlOffText);
-    const QString host = config.address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QLatin1Char('[') + config.address.toString() + QLatin1Char(']')
-                             : config.address.toString();
-    const QString where = QStringLiteral("%1:%2").arg(host).arg(status.listening ? status.port : config.port);
+    const QString where = Where(config, status);
     if (!status.listening) return QStringLiteral("cannot listen on %1: %2").arg(where, status.error);
     return QStringLiteral("listening on %1, %2 %3")
         .arg(where)
@@ -40,4 +45,8 @@ bool RigControl::SetEnabled(bool on) {
 
 void RigControl::ShowStatus() {
     m_host.ShowState(m_enabled, RigControlStateText(m_enabled, m_config, m_server.Status()));
+}
+
+QString RigControl::ListeningAt() const {
+    return m_server.Status().listening ? Where(m_config, m_server.Status()) : QString();
 }

@@ -19,6 +19,8 @@ public:
     // when it was to listen and could not (Status().error says why).
     bool SetEnabled(bool on);
     bool IsEnabled() const { return m_enabled; }
+    // Where it listens ("127.0.0.1:4532"), or empty while it does not.
+    QString ListeningAt() const;
 
     const RigctlStatus& Status() const { return m_server.Status(); }
 

@@ -37,6 +37,7 @@ public:
 
     bool SetEnabled(bool on) override { return m_rig.SetEnabled(on); }
     bool IsEnabled() const override { return m_rig.IsEnabled(); }
+    QString ListeningAt() const override { return m_rig.ListeningAt(); }
 
 private:
     RigControl m_rig;

@@ -52,6 +52,8 @@ public:
     // False when it was to listen and could not (the host was shown why).
     virtual bool SetEnabled(bool on) = 0;
     virtual bool IsEnabled() const = 0;
+    // Where it listens ("127.0.0.1:4532"), or empty while it does not.
+    virtual QString ListeningAt() const = 0;
 };
 
 struct RigControlEntry {
