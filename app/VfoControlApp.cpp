@@ -2,6 +2,8 @@
 
 #include "app/RigControlModule.h"
 #include "dialog/VfoControlDlg.h"
+#include "framework/UserSettings.h"
+#include "vfo/PortMap.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -53,6 +55,9 @@ private:
 BOOL CVfoControlApp::InitInstance() {
     SetRegistryKey("ZORVAN_DDS");
     Enable3dControlsStatic();
+    // The devices of COM1..COM4 are kept in the program's one store, read
+    // when a port is opened and stored at once (and checked) when one is set.
+    SetPortSettings({UserSetting, StoreUserSettings});
 
     CVfoControlDlg dlg;
     m_pMainWnd = &dlg;

@@ -22,7 +22,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 // Dialog flags (the subset the program uses).
@@ -69,7 +71,11 @@ private:
     QString m_pathName;
 };
 
-// The user's documents folder on Windows, the home folder elsewhere.
+// The platform's part, one file each (FileDialogUnix.cpp,
+// FileDialogWindows.cpp): the dialog DoModal shows where no handler answers,
+// set up to ask before a file is replaced when confirmOverwrite is true; and
+// the user's documents folder on Windows, the home folder elsewhere.
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, bool confirmOverwrite);
 QString DefaultFileFolder();
 // The folder remembered by RememberFileFolder while it exists, else DefaultFileFolder().
 QString StartFileFolder();
