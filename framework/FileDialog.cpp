@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
 #include <memory>
@@ -44,16 +43,18 @@ FileDialogHandler AfxSetFileDialogHandler(FileDialogHandler handler) {
 }
 
 QString StartFileFolder() {
-    QString last = QDir::fromNativeSeparators(OpenUserSettings()->value(kLastFolderKey).toString());
+    QString last = QDir::fromNativeSeparators(UserSetting(kLastFolderKey).toString());
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     return DefaultFileFolder();
 }
 
-void RememberFileFolder(const QString& path) {
+QString RememberFileFolder(const QString& path) {
     // As the system writes it, for a person reading the settings.
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    const std::unique_ptr<QSettings> settings = OpenUserSettings();
-    if (settings->value(kLastFolderKey).toString() != folder) settings->setValue(kLastFolderKey, folder);
+    if (UserSetting(kLastFolderKey).toString() == folder) return {};
+    // Through the checked store, which never replaces the file with one it
+    // could not write whole.
+    return StoreUserSettings({{kLastFolderKey, folder}});
 }
 
 QString WithDefaultExtension(const QString& path, const QString& ext) {

@@ -81,7 +81,9 @@ QString DefaultFileFolder();
 QString StartFileFolder();
 // Remembers the folder of the file at path, one the user has just stored or
 // read, for the next file dialog (settings group "Files", key "LastFolder").
-void RememberFileFolder(const QString& path);
+// Returns why it could not be kept, or an empty string; the store's file is
+// never replaced by one it could not write whole.
+QString RememberFileFolder(const QString& path);
 
 // path with ".ext" appended when its file name has no extension (no dot) and
 // ext is not empty; otherwise path itself.
