@@ -5,7 +5,9 @@
 #include "app/StationHost.h"
 #include "framework/Afx.h"
 #include "framework/QuitRequests.h"
+#include "framework/UserSettings.h"
 #include "framework/WinApp.h"
+#include "vfo/PortMap.h"
 #include "vfo/Station.h"
 
 #include <QCoreApplication>
@@ -72,6 +74,8 @@ int RunHeadless(int argc, char* argv[], CWinApp& app, const RunOptions& options)
         return (request.type & 0x0Fu) == MB_YESNO ? IDNO : IDOK;
     });
     app.SetRegistryKey("ZORVAN_DDS");
+    // The devices of COM1..COM4 in the program's one store, as the window has them.
+    SetPortSettings({UserSetting, StoreUserSettings});
 
     const UINT comPort = app.GetProfileInt(kSettingsSection, kComPortEntry, 1);
     if (comPort < 1 || comPort > 4) {

@@ -3,6 +3,8 @@
 #include "app/RigControlModule.h"
 #include "app/StationHost.h"
 #include "dialog/VfoControlDlg.h"
+#include "framework/UserSettings.h"
+#include "vfo/PortMap.h"
 #include "vfo/Station.h"
 
 #include <QByteArray>
@@ -55,6 +57,9 @@ private:
 BOOL CVfoControlApp::InitInstance() {
     SetRegistryKey("ZORVAN_DDS");
     Enable3dControlsStatic();
+    // The devices of COM1..COM4 are kept in the program's one store, read
+    // when a port is opened and stored at once (and checked) when one is set.
+    SetPortSettings({UserSetting, StoreUserSettings});
 
     // The station outlives the window and rig control, its clients.
     Station station;

@@ -47,6 +47,8 @@ QString MenuText(const QString& text) {
 }
 
 void ShowPortMenu(CVfoControlDlg& dlg, int n, const QPoint& globalPos) {
+    // Once the run ends nothing opens any more, as for boxes and dialogs.
+    if (AfxIsEnding()) return;
     const QString current = PortDevice(PortName(n));
     QMenu menu(&dlg);
     menu.setTitle(QStringLiteral("Device for %1").arg(PortName(n)));
@@ -63,6 +65,7 @@ void ShowPortMenu(CVfoControlDlg& dlg, int n, const QPoint& globalPos) {
     menu.addSeparator();
     QAction* other = menu.addAction(QStringLiteral("Other…"));
     QObject::connect(other, &QAction::triggered, &dlg, [&dlg, n, current] {
+        if (AfxIsEnding()) return;
         bool ok = false;
         const QString device = QInputDialog::getText(&dlg, QStringLiteral("Device for %1").arg(PortName(n)),
                                                      QStringLiteral("Path of the serial device:"),

@@ -13,6 +13,6 @@ add_library(vfo_readout STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyReadout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrequencyReadout.h
 )
-target_include_directories(vfo_readout PUBLIC ${PROJECT_SOURCE_DIR})
+vfo_include_root(vfo_readout PUBLIC dialog)
 target_link_libraries(vfo_readout PUBLIC vfo_core Qt6::Widgets)
 set_target_properties(vfo_readout PROPERTIES AUTOMOC ON)

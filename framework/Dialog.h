@@ -4,6 +4,10 @@
 // message map, data exchange between controls and member fields, window
 // timers, and the keyboard rules of Windows dialogs (Enter outside a push
 // button is "OK", Esc and the close box are "Cancel").
+//
+// The window and its layout are built in DialogBuild.cpp (the arithmetic in
+// DialogLayout.h), the dialog runs in Dialog.cpp, and the data exchange is
+// DataExchange.cpp.
 
 #include "framework/Afx.h"
 #include "framework/DialogTemplate.h"
@@ -21,6 +25,7 @@
 #include <vector>
 
 class CDataExchange;
+struct DialogCaption;  // framework/DialogLayout.h
 class QAbstractButton;
 class QLineEdit;
 
@@ -196,17 +201,8 @@ private:
     // dialog units, y per 8. The base units, unless the layout changed them.
     int m_unitX16 = 0;
     int m_unitY16 = 0;
-    std::vector<QWidget*> m_widgets;  // one per template item, in template order
-    // A caption wider than its control, and the room, in dialog units, the
-    // control may take for it: to the right, or to both sides (centred).
-    struct Caption {
-        std::size_t item;
-        int width;
-        int roomStart;
-        int roomEnd;
-        bool centred;
-    };
-    std::vector<Caption> m_captions;
+    std::vector<QWidget*> m_widgets;        // one per template item, in template order
+    std::vector<DialogCaption> m_captions;  // the captions to fit, as measured
     QWidget* m_pBottomBar = nullptr;
     std::map<int, QWidget*> m_controls;
     std::vector<std::unique_ptr<std::vector<QAbstractButton*>>> m_radioGroups;

@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <memory>
@@ -20,54 +18,10 @@ FileDialogHandler& Handler() {
     return handler;
 }
 
-#ifndef Q_OS_WIN
-// Qt's own dialog, not the system's: the portal and GTK dialogs do not all
-// honour the default suffix, and then the overwrite question would be asked
-// for the name without it. Qt's own questions show a file's name as markup
-// when it looks like some (a file named "<img src=x>.vfo" in the folder would
-// be loaded as an image), so this dialog asks them itself, in plain text;
-// its context menu, with more such questions, is off (a read-only model).
-class PlainTextFileDialog : public QFileDialog {
-public:
-    PlainTextFileDialog(QWidget* parent, bool confirmOverwrite)
-        : QFileDialog(parent), m_confirmOverwrite(confirmOverwrite) {
-        setOption(DontUseNativeDialog);
-        setOption(DontConfirmOverwrite);
-        setOption(ReadOnly);
-    }
-
-    void accept() override {
-        const QStringList files = selectedFiles();
-        if (!files.isEmpty()) {
-            const QFileInfo chosen(files.first());
-            const QString name = chosen.fileName();
-            if (acceptMode() == AcceptSave && m_confirmOverwrite && chosen.exists() && !chosen.isDir()) {
-                const int answer =
-                    AfxMessageBox(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
-                                  MB_YESNO | MB_ICONEXCLAMATION);
-                if (answer != IDYES) return;
-            } else if (fileMode() == ExistingFile && !chosen.exists()) {
-                AfxMessageBox(QStringLiteral("%1\nFile not found.\nPlease check the file name.").arg(name));
-                return;
-            }
-        }
-        QFileDialog::accept();
-    }
-
-private:
-    bool m_confirmOverwrite;
-};
-#endif
-
 FileDialogReply RunQtDialog(const FileDialogRequest& request, QWidget* parent) {
-    const bool confirmOverwrite = (request.flags & OFN_OVERWRITEPROMPT) != 0;
-#ifdef Q_OS_WIN
-    // The system's dialog, which asks its questions in plain text.
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
-#else
-    PlainTextFileDialog dialog(parent, confirmOverwrite);
-#endif
+    const std::unique_ptr<QFileDialog> made =
+        NewFileDialog(parent, (request.flags & OFN_OVERWRITEPROMPT) != 0);
+    QFileDialog& dialog = *made;
     dialog.setAcceptMode(request.openFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.openFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.filter.isEmpty()) dialog.setNameFilter(request.filter);
@@ -88,25 +42,19 @@ FileDialogHandler AfxSetFileDialogHandler(FileDialogHandler handler) {
     return previous;
 }
 
-QString DefaultFileFolder() {
-#ifdef Q_OS_WIN
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-#endif
-    return QDir::homePath();
-}
-
 QString StartFileFolder() {
-    QString last = QDir::fromNativeSeparators(OpenUserSettings()->value(kLastFolderKey).toString());
+    QString last = QDir::fromNativeSeparators(UserSetting(kLastFolderKey).toString());
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     return DefaultFileFolder();
 }
 
-void RememberFileFolder(const QString& path) {
+QString RememberFileFolder(const QString& path) {
     // As the system writes it, for a person reading the settings.
     const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    const std::unique_ptr<QSettings> settings = OpenUserSettings();
-    if (settings->value(kLastFolderKey).toString() != folder) settings->setValue(kLastFolderKey, folder);
+    if (UserSetting(kLastFolderKey).toString() == folder) return {};
+    // Through the checked store, which never replaces the file with one it
+    // could not write whole.
+    return StoreUserSettings({{kLastFolderKey, folder}});
 }
 
 QString WithDefaultExtension(const QString& path, const QString& ext) {

@@ -22,7 +22,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 // Dialog flags (the subset the program uses).
@@ -69,13 +71,19 @@ private:
     QString m_pathName;
 };
 
-// The user's documents folder on Windows, the home folder elsewhere.
+// The platform's part, one file each (FileDialogUnix.cpp,
+// FileDialogWindows.cpp): the dialog DoModal shows where no handler answers,
+// set up to ask before a file is replaced when confirmOverwrite is true; and
+// the user's documents folder on Windows, the home folder elsewhere.
+std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, bool confirmOverwrite);
 QString DefaultFileFolder();
 // The folder remembered by RememberFileFolder while it exists, else DefaultFileFolder().
 QString StartFileFolder();
 // Remembers the folder of the file at path, one the user has just stored or
 // read, for the next file dialog (settings group "Files", key "LastFolder").
-void RememberFileFolder(const QString& path);
+// Returns why it could not be kept, or an empty string; the store's file is
+// never replaced by one it could not write whole.
+QString RememberFileFolder(const QString& path);
 
 // path with ".ext" appended when its file name has no extension (no dot) and
 // ext is not empty; otherwise path itself.

@@ -4,6 +4,9 @@
 // FIFO blocks its open until some writer comes, a device reads without end
 // (/dev/zero) or is replaced by a regular file at the next save, a directory
 // or a socket holds no data. Symbolic links are followed.
+//
+// What the system tells of a file differs by platform: one file each behind
+// this header, RegularFileUnix.cpp and RegularFileWindows.cpp.
 
 #include <QString>
 
@@ -45,3 +48,7 @@ QString SyncToDisk(QFileDevice& file);
 // empty string; path is as it was then. Unix only: elsewhere QSaveFile does
 // this.
 QString ReplaceWithSynced(const QString& temporary, const QString& path);
+
+// "It is <what>, not a regular file.": the reason given for a path that is
+// what (a folder, a device) instead.
+QString NotRegularText(const char* what);

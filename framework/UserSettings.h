@@ -12,8 +12,12 @@
 // for the rest of the run: the run gets an empty store of its own, which
 // starts with the defaults and is forgotten at exit, and the path is left
 // alone.
+//
+// One file per platform behind this header: UserSettingsUnix.cpp (the INI
+// file), UserSettingsWindows.cpp (the registry).
 
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <memory>
@@ -24,6 +28,10 @@ class QSettings;
 // stand-in for a refused one. Values set on it are not stored: a QSettings
 // that writes the file does not notice when the disk is full.
 std::unique_ptr<QSettings> OpenUserSettings();
+
+// The value the store holds under key ("Group/Name") now; an invalid
+// QVariant when it holds none.
+QVariant UserSetting(const QString& key);
 
 // Stores values ("Group/Name" keys) over what the store holds now, leaving
 // every other value as it is there (another instance may have stored its

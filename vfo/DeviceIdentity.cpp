@@ -1,22 +1,5 @@
 #include "vfo/DeviceIdentity.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
-
-namespace {
-
-// One attribute of the device tree: a short line of text, or empty. The
-// maker and product strings are the device's own.
-QString Attribute(const QDir& node, const char* name) {
-    QFile file(node.filePath(QString::fromLatin1(name)));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return OneLine(QString::fromUtf8(file.read(256)));
-}
-
-}  // namespace
-
 QString OneLine(QString text) {
     for (QChar& c : text)
         if (!c.isPrint()) c = QLatin1Char(' ');
@@ -57,29 +40,4 @@ bool MayReopen(const DeviceIdentity& lost, const DeviceIdentity& found, bool sta
 
 bool MayAwait(const DeviceIdentity& lost, bool stableName) {
     return lost.IsKnown() || stableName;
-}
-
-DeviceIdentity IdentityOf(const QString& path, const QString& sysfsRoot) {
-    DeviceIdentity identity;
-    const QString node = QFileInfo(path).canonicalFilePath();  // /dev/serial/by-id/... -> /dev/ttyUSB0
-    const QString root = QFileInfo(sysfsRoot).canonicalFilePath();
-    if (node.isEmpty() || root.isEmpty()) return identity;
-
-    // class/tty/ttyUSB0/device is the port's device; the USB interface and the
-    // USB device (the one with idVendor) are among its ancestors.
-    const QString tty = QStringLiteral("%1/class/tty/%2/device").arg(root, QFileInfo(node).fileName());
-    QString device = QFileInfo(tty).canonicalFilePath();
-    const QString devices = root + QStringLiteral("/devices/");
-    for (; device.startsWith(devices); device = QFileInfo(device).path()) {
-        const QDir dir(device);
-        if (identity.interfaceNumber.isEmpty()) identity.interfaceNumber = Attribute(dir, "bInterfaceNumber");
-        identity.vendorId = Attribute(dir, "idVendor");
-        if (identity.vendorId.isEmpty()) continue;
-        identity.productId = Attribute(dir, "idProduct");
-        identity.serialNumber = Attribute(dir, "serial");
-        identity.manufacturer = Attribute(dir, "manufacturer");
-        identity.product = Attribute(dir, "product");
-        return identity;
-    }
-    return {};
 }

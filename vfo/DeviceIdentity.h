@@ -1,9 +1,9 @@
 #pragma once
 // Who a serial device is, beyond the path it has now: a USB adapter's vendor
 // and product IDs, its serial number and which of its ports it is, as the
-// kernel's device tree (sysfs) tells them. The same adapter has the same
-// identity however often it is plugged in; a board's own UART or a
-// pseudo-terminal has none.
+// system tells them (Linux's device tree, Windows's device manager). The same
+// adapter has the same identity however often it is plugged in; a board's own
+// UART or a pseudo-terminal has none.
 
 #include <QString>
 
@@ -47,8 +47,10 @@ bool MayReopen(const DeviceIdentity& lost, const DeviceIdentity& found, bool sta
 // waiting for.
 bool MayAwait(const DeviceIdentity& lost, bool stableName);
 
-// The identity of the device behind path (links followed), read from the
-// device tree under sysfsRoot: a few small files, where QSerialPortInfo would
-// enumerate every port of the system (some 10 ms, too slow for each open).
-// Unknown for anything that is not a USB device, and on systems without sysfs.
-DeviceIdentity IdentityOf(const QString& path, const QString& sysfsRoot = QStringLiteral("/sys"));
+// The identity of the device behind path (links followed), as the system
+// tells it; unknown for anything that is not a USB device. One file per
+// platform: DeviceIdentityLinux.cpp reads the device tree (sysfs),
+// DeviceIdentityWindows.cpp asks QSerialPortInfo of the COM port so named.
+DeviceIdentity IdentityOf(const QString& path);
+// Linux: the same, from the device tree under sysfsRoot ("/sys" above).
+DeviceIdentity IdentityOf(const QString& path, const QString& sysfsRoot);

@@ -1,13 +1,12 @@
 #include "vfo/VfoLink.h"
 
-#include "framework/UserSettings.h"
+#include "vfo/DeviceAccess.h"
 #include "vfo/HangUp.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
-#include <QSettings>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -31,8 +30,6 @@ constexpr int kGiveUpGraceMs = 1000;
 qint64 LineTimeUs(qint64 bytes) {
     return bytes * 1'000'000 / kLineBytesPerSecond;
 }
-
-const QString kSettingsGroup = QStringLiteral("Ports");
 
 const QString kRemedyPermission = QStringLiteral("Add your user to the 'dialout' group and log in again.");
 const QString kRemedyBusy = QStringLiteral("Close the other program that uses the port.");
@@ -69,18 +66,6 @@ bool IsLoss(QSerialPort::SerialPortError error, const QSerialPort& port) {
     }
 }
 
-// True when the device exists but this user may not open it, as opposed to
-// someone else holding it.
-bool LacksDeviceAccess(const QString& device) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(device);
-    return false;  // Windows refuses a COM port only while another program has it
-#else
-    const QFileInfo info(device);
-    return info.exists() && !(info.isReadable() && info.isWritable());
-#endif
-}
-
 QString OpenErrorDetail(const QSerialPort& port, const QString& device) {
     QString remedy = kRemedyMissing;
     if (port.error() == QSerialPort::PermissionError) {
@@ -105,21 +90,6 @@ bool SetModemLines(QSerialPort& port) {
     const bool dtr = port.setDataTerminalReady(false);
     const bool rts = port.setRequestToSend(true);
     return dtr && rts;
-}
-
-QString DefaultDevice(const QString& name) {
-#ifdef Q_OS_WIN
-    return name;
-#else
-    // COMn is the n-th serial port, /dev/ttyS<n-1>, as programs that bring the
-    // Windows names to Linux usually map it.
-    if (name.startsWith(QLatin1String("COM"))) {
-        bool ok = false;
-        const int number = name.mid(3).toInt(&ok);
-        if (ok && number >= 1) return QStringLiteral("/dev/ttyS%1").arg(number - 1);
-    }
-    return name;
-#endif
 }
 
 }  // namespace
@@ -551,14 +521,4 @@ void VfoLink::FinishRead() {
         Report(kMsgNoDataReceived, detail);
     }
     emit readFinished(result);
-}
-
-QString PortDevice(const QString& name) {
-    const std::unique_ptr<QSettings> settings = OpenUserSettings();
-    settings->beginGroup(kSettingsGroup);
-    return settings->value(name, DefaultDevice(name)).toString();
-}
-
-QString SetPortDevice(const QString& name, const QString& device) {
-    return StoreUserSettings({{kSettingsGroup + QLatin1Char('/') + name, device}});
 }

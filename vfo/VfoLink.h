@@ -39,7 +39,7 @@
 // whole and reported (kMsgFramesNotSent) once the new port is open or not.
 //
 // COM1..COM4 are names, not devices: each maps to a device path kept in the
-// per-user settings ("Ports/COM1" .. "Ports/COM4"); see PortDevice().
+// application's settings ("Ports/COM1" .. "Ports/COM4"); see PortMap.h.
 //
 // The link shows no window. What the user should hear about (a failed open,
 // a short reply, a lost device) it emits as reported(); a caller that has a
@@ -58,6 +58,7 @@
 
 #include "vfo/DeviceIdentity.h"
 #include "vfo/DeviceWatch.h"
+#include "vfo/PortMap.h"
 #include "vfo/VfoCommands.h"
 #include "vfo/VfoLayouts.h"
 #include "vfo/WriteQueue.h"
@@ -263,10 +264,3 @@ private:
     QTimer m_totalTimer;
     QTimer m_quietTimer;
 };
-
-// The device that a port name stands for: the "Ports" setting, else the
-// platform default (/dev/ttyS0 .. /dev/ttyS3 on Linux, the name on Windows).
-QString PortDevice(const QString& name);
-// Stores device for the port name; returns why it could not, or an empty
-// string (the store then holds what it held).
-QString SetPortDevice(const QString& name, const QString& device);

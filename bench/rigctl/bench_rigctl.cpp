@@ -26,9 +26,11 @@
 #include "app/StationHost.h"
 #include "dialog/VfoControlDlg.h"
 #include "framework/Afx.h"
+#include "framework/UserSettings.h"
 #include "remote/RigctlServer.h"
 #include "res/resource.h"
 #include "sim/PtyVfo.h"
+#include "vfo/PortMap.h"
 #include "vfo/VfoCommands.h"
 
 #include <QApplication>
@@ -434,6 +436,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    SetPortSettings({UserSetting, StoreUserSettings});  // the program's store, as it has it
 
     int master = -1;
     int slave = -1;

@@ -2,6 +2,8 @@
 // runs the wire benchmarks and prints their figures as `name: value` lines.
 
 #include "bench/wire/WireHarness.h"
+#include "framework/UserSettings.h"
+#include "vfo/PortMap.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("ZORVAN_DDS"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    SetPortSettings({UserSetting, StoreUserSettings});  // the program's store, as it has it
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -129,6 +129,25 @@ TEST_F(Startup, PortChosenDuringTheRunIsStored) {
     EXPECT_EQ(Stored("COMPORT"), 2);
 }
 
+// The core has no store of its own: the program hands it the one it keeps
+// its settings in, where a port's device is read when the port is opened and
+// stored at once when the user sets one.
+TEST_F(Startup, PortDevicesAreKeptInTheProgramsStore) {
+    vfosim::PtyVfo second;
+    QSettings().setValue("Ports/COM2", QString::fromStdString(second.SlavePath()));
+    QSettings().sync();
+    SetPortSettings({});  // as the core is before the program starts
+    QString refusal = "not asked";
+    RunApp([&](CVfoControlDlg& d) {
+        d.SendNotify(IDC_COM2, Notify::Clicked);  // /dev/ttyS1 would not open
+        refusal = SetPortDevice("COM3", "/dev/ttyUSB9");
+        d.SendNotify(IDOK, Notify::Clicked);
+    });
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_EQ(refusal, QString());
+    EXPECT_EQ(QSettings().value("Ports/COM3").toString(), "/dev/ttyUSB9");
+}
+
 // Two instances on the same settings file, the second started while the
 // first runs and ended before it: each stores what it changed, and neither
 // undoes what the other stored, whatever order they end in.

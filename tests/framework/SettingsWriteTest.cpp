@@ -5,6 +5,7 @@
 // Qt 6.4 does not notice itself.
 
 #include "framework/Afx.h"
+#include "framework/FileDialog.h"
 #include "framework/WinApp.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/SmallDisk.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -163,27 +165,47 @@ INSTANTIATE_TEST_SUITE_P(Settings, FailedSettingsWrite,
                              return std::string(info.param.name);
                          });
 
-// A port assigned during the run is stored at once, on the same terms: on a
-// full disk (here: a file-size limit) the file keeps what it held and the
-// user is told.
-TEST_F(FailedSettingsWrite, APortAssignmentThatCannotBeStoredLeavesTheFile) {
-    ASSERT_TRUE(QDir().mkpath(Folder()));
-    ASSERT_TRUE(WriteFile(File(), kBefore));
-    QString reason;
-    {
-        FileSizeLimit limit(static_cast<rlim_t>(kBefore.size() / 2));
-        ASSERT_TRUE(limit.IsSet());
-        reason = SetPortDevice(QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB7"));
-    }
-    EXPECT_EQ(reason.toStdString(), "File too large");
-    EXPECT_EQ(FileContents(File()), kBefore);
-    EXPECT_EQ(EntriesOf(Folder()), QStringList{"vfocontrol.conf"});
-    EXPECT_EQ(PortDevice(QStringLiteral("COM2")),
-              "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_0001-if00-port0");
+// What the run stores at once, as it happens (a port assigned, the folder a
+// .vfo file was stored in), goes the same way: on a full disk (here: a
+// file-size limit) the file keeps what it held, and once there is room the
+// value arrives.
+TEST_F(FailedSettingsWrite, AValueStoredDuringTheRunThatCannotBeWrittenLeavesTheFile) {
+    const QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString kept = QFileInfo(files.path()).canonicalFilePath();
+    struct StoredAtOnce {
+        const char* name;
+        std::function<QString()> store;  // why it was not stored, if that is known
+        std::function<bool()> arrived;
+    };
+    const StoredAtOnce cases[] = {
+        {"port assignment",
+         [] { return SetPortDevice(QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB7")); },
+         [] { return PortDevice(QStringLiteral("COM2")) == QLatin1String("/dev/ttyUSB7"); }},
+        {"file folder", [&kept] { return RememberFileFolder(kept + QStringLiteral("/dds_values.vfo")); },
+         [&kept] { return StartFileFolder() == kept; }},
+    };
+    for (const StoredAtOnce& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(Folder()));
+        ASSERT_TRUE(WriteFile(File(), kBefore));
+        QString reason;
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(kBefore.size() / 2));
+            ASSERT_TRUE(limit.IsSet());
+            reason = c.store();
+        }
+        EXPECT_EQ(reason.toStdString(), "File too large");
+        EXPECT_EQ(FileContents(File()), kBefore);
+        EXPECT_EQ(EntriesOf(Folder()), QStringList{"vfocontrol.conf"});
+        EXPECT_FALSE(c.arrived());
+        EXPECT_EQ(PortDevice(QStringLiteral("COM2")),
+                  "/dev/serial/by-id/usb-Silicon_Labs_CP2102_USB_to_UART_0001-if00-port0");
 
-    EXPECT_EQ(SetPortDevice(QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB7")), QString());
-    EXPECT_EQ(PortDevice(QStringLiteral("COM2")), "/dev/ttyUSB7");
-    EXPECT_EQ(PortDevice(QStringLiteral("COM4")), "/dev/serial/by-id/usb-1a86_USB2.0-Serial-if00-port0");
+        EXPECT_EQ(c.store(), QString());
+        EXPECT_TRUE(c.arrived());
+        EXPECT_EQ(PortDevice(QStringLiteral("COM4")), "/dev/serial/by-id/usb-1a86_USB2.0-Serial-if00-port0");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "tests/support/TestSupport.h"
 
+#include "framework/UserSettings.h"
+#include "vfo/PortMap.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -48,9 +51,12 @@ SettingsSandbox::SettingsSandbox()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolder()));
+    // The ports' devices in the sandbox's store, as the program keeps them in its own.
+    SetPortSettings({UserSetting, StoreUserSettings});
 }
 
 SettingsSandbox::~SettingsSandbox() {
+    SetPortSettings({});
     RestoreEnvironment("XDG_CONFIG_HOME", m_oldConfigHome);
     RestoreEnvironment("XDG_DATA_HOME", m_oldDataHome);
 }

@@ -3,6 +3,9 @@
 
 #include "tests/support/TestSupport.h"
 
+#include "framework/UserSettings.h"
+#include "vfo/PortMap.h"
+
 #include <QUuid>
 
 #include <windows.h>
@@ -33,9 +36,12 @@ SettingsSandbox::SettingsSandbox()
     // handle of it.
     EXPECT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, key), ERROR_SUCCESS);
     RegCloseKey(key);
+    // The ports' devices in the sandbox's store, as the program keeps them in its own.
+    SetPortSettings({UserSetting, StoreUserSettings});
 }
 
 SettingsSandbox::~SettingsSandbox() {
+    SetPortSettings({});
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     RegDeleteTreeW(HKEY_CURRENT_USER, Wide(m_registryKey).c_str());
     RegDeleteKeyW(HKEY_CURRENT_USER, Wide(m_registryKey).c_str());

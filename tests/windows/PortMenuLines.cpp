@@ -7,6 +7,8 @@
 // the others, then the device as it would be stored, a tab and the label.
 
 #include "dialog/PortAssignment.h"
+#include "framework/UserSettings.h"
+#include "vfo/PortMap.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -16,6 +18,7 @@ int main(int argc, char* argv[]) {
     const QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("ZORVAN_DDS"));
     QCoreApplication::setApplicationName(QStringLiteral("vfocontrol"));
+    SetPortSettings({UserSetting, StoreUserSettings});  // the program's store, as it has it
     if (argc != 2) return 2;
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);

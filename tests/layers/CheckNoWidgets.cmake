@@ -1,9 +1,10 @@
-# cmake -DSOURCE_DIR=<vfo/> -DWIDGETS_DIRS=<QtWidgets include dirs>
-#       [-DALLOWED=<headers of ours from elsewhere>] -P CheckIncludes.cmake
+# cmake -DSOURCE_DIR=<folder> -DWIDGETS_DIRS=<QtWidgets include dirs> -P CheckNoWidgets.cmake
 #
-# Fails when a source of the core includes a Qt Widgets header (<QWidget>,
-# <QtWidgets/...>: anything found in a QtWidgets include folder) or a header of
-# ours from outside vfo/ that is not one of ALLOWED.
+# Fails when a source in the folder includes a Qt Widgets header: <QWidget>
+# (anything found in a QtWidgets include folder) or <QtWidgets/...>. The
+# include roots keep the first kind out of a library that does not link
+# Qt::Widgets, but not the second: Qt's own include root, which every Qt
+# library shows, holds the QtWidgets folder.
 cmake_minimum_required(VERSION 3.25)
 if(NOT WIDGETS_DIRS)
   message(FATAL_ERROR "no QtWidgets include folder given: the check would pass on anything")
@@ -26,11 +27,6 @@ foreach(source IN LISTS sources)
           break()
         endif()
       endforeach()
-    elseif(line MATCHES "\"([^\"]+)\"")
-      set(header "${CMAKE_MATCH_1}")
-      if(NOT header MATCHES "^vfo/" AND NOT header IN_LIST ALLOWED)
-        list(APPEND offences "${source}: \"${header}\" is not a header of the core")
-      endif()
     endif()
   endforeach()
 endforeach()
@@ -40,7 +36,7 @@ if(offences)
   # terminal's width, wherever the path's length puts the break.
   list(JOIN offences "\n" text)
   message(NOTICE "${text}")
-  message(FATAL_ERROR "The core includes what it must not (above).")
+  message(FATAL_ERROR "${SOURCE_DIR} includes Qt Widgets (above).")
 endif()
 list(LENGTH sources count)
-message(STATUS "${count} sources of the core include no Widgets header")
+message(STATUS "${count} sources of ${SOURCE_DIR} include no Widgets header")
