@@ -173,6 +173,49 @@ TEST_F(Package, LintianFindsNoErrorOrWarning) {
     EXPECT_EQ(lintian.exitCode, 0) << qPrintable(lintian.out + lintian.err);
 }
 
+// The package is for the machine the build compiles for (a cross build's
+// CPack would stamp the build machine's), and every program and library in
+// it is built for that machine.
+TEST_F(Package, EveryProgramInItIsForTheArchitectureItNames) {
+    const QString architecture = QStringLiteral(VFO_DEB_ARCHITECTURE);
+    ASSERT_FALSE(architecture.isEmpty()) << "the build found no Debian architecture";
+    const Result field =
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, QStringLiteral("Architecture")});
+    ASSERT_EQ(field.exitCode, 0) << qPrintable(field.err);
+    EXPECT_EQ(field.out.trimmed(), architecture);
+    EXPECT_TRUE(m_deb.endsWith(QStringLiteral("_%1.deb").arg(architecture))) << qPrintable(m_deb);
+
+    // ELF class (1: 32-bit, 2: 64-bit), byte order (1: little) and e_machine.
+    struct Machine {
+        const char* architecture;
+        int elfClass;
+        int machine;
+    };
+    static const Machine machines[] = {
+        {"amd64", 2, 62}, {"arm64", 2, 183}, {"i386", 1, 3}, {"armhf", 1, 40}, {"armel", 1, 40},
+    };
+    const Machine* expected = nullptr;
+    for (const Machine& machine : machines)
+        if (architecture == QLatin1String(machine.architecture)) expected = &machine;
+    ASSERT_NE(expected, nullptr) << "no ELF machine known for " << qPrintable(architecture);
+
+    int elfs = 0;
+    for (const QString& file : ListedFiles()) {
+        QFile binary(Installed(file));
+        ASSERT_TRUE(binary.open(QIODevice::ReadOnly)) << qPrintable(file);
+        const QByteArray header = binary.read(20);
+        if (!header.startsWith("\x7f" "ELF")) continue;
+        ++elfs;
+        SCOPED_TRACE(qPrintable(file));
+        ASSERT_EQ(header.size(), 20);
+        EXPECT_EQ(int(header[4]), expected->elfClass);
+        EXPECT_EQ(int(header[5]), 1);
+        EXPECT_EQ(quint8(header[18]) | quint8(header[19]) << 8, expected->machine);
+    }
+    // The program, the simulator and the rig control module.
+    EXPECT_GE(elfs, 3);
+}
+
 TEST_F(Package, DependsOnTheLibrariesItLinksAndTheDialogsFont) {
     const Result depends = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, "Depends"});
     ASSERT_EQ(depends.exitCode, 0);
