@@ -12,8 +12,10 @@ $(if $(FONT_PACKAGE),,$(error CMakeLists.txt names no VFO_FONT_PACKAGE))
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
                   $(FONT_PACKAGE) qt6-svg-dev help2man
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
+# systemd and man-db: systemd-analyze verifies the service units, and finds
+# the manual page they name.
 TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
-                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev
+                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev systemd man-db
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 # valgrind: bench/phases counts each phase's instructions with callgrind.
 BENCH_PACKAGES := $(TEST_PACKAGES) valgrind

@@ -93,6 +93,10 @@ TEST_F(Package, HoldsEveryFileWhereItSaysAndNothingElse) {
         "usr/share/doc/vfocontrol/changelog.gz",
         "usr/share/icons/hicolor/scalable/apps/vfocontrol.svg",
         "usr/share/pixmaps/vfocontrol.xpm",
+        // The program without its window as a service, enabled by nobody but
+        // the administrator: no link under etc/.
+        "usr/lib/systemd/system/vfocontrol-headless.service",
+        "usr/lib/systemd/user/vfocontrol-headless.service",
         QStringLiteral("usr/%1").arg(VFO_RIGCTL_MODULE_FILE),  // rig control, loaded when first wanted
     };
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
@@ -179,8 +183,8 @@ TEST_F(Package, LintianFindsNoErrorOrWarning) {
 TEST_F(Package, EveryProgramInItIsForTheArchitectureItNames) {
     const QString architecture = QStringLiteral(VFO_DEB_ARCHITECTURE);
     ASSERT_FALSE(architecture.isEmpty()) << "the build found no Debian architecture";
-    const Result field =
-        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, QStringLiteral("Architecture")});
+    const Result field = RunTool(QStringLiteral("dpkg-deb"),
+                                 {QStringLiteral("--field"), m_deb, QStringLiteral("Architecture")});
     ASSERT_EQ(field.exitCode, 0) << qPrintable(field.err);
     EXPECT_EQ(field.out.trimmed(), architecture);
     EXPECT_TRUE(m_deb.endsWith(QStringLiteral("_%1.deb").arg(architecture))) << qPrintable(m_deb);
@@ -204,7 +208,9 @@ TEST_F(Package, EveryProgramInItIsForTheArchitectureItNames) {
         QFile binary(Installed(file));
         ASSERT_TRUE(binary.open(QIODevice::ReadOnly)) << qPrintable(file);
         const QByteArray header = binary.read(20);
-        if (!header.startsWith("\x7f" "ELF")) continue;
+        if (!header.startsWith("\x7f"
+                               "ELF"))
+            continue;
         ++elfs;
         SCOPED_TRACE(qPrintable(file));
         ASSERT_EQ(header.size(), 20);
@@ -216,10 +222,77 @@ TEST_F(Package, EveryProgramInItIsForTheArchitectureItNames) {
     EXPECT_GE(elfs, 3);
 }
 
+// The service units as systemd reads them, each in its manager's scope: every
+// setting known and well formed, the program they start the package's own,
+// their manual page the package's. systemd-analyze only warns of a setting
+// it ignores, so any word from it fails.
+TEST_F(Package, ServiceUnitsStartThePackagesProgramAndVerify) {
+    const QString program = QStringLiteral("/usr/bin/vfocontrol");
+    for (const QString& scope : {QStringLiteral("system"), QStringLiteral("user")}) {
+        SCOPED_TRACE(qPrintable(scope));
+        QFile unit(Installed("usr/lib/systemd/" + scope + "/vfocontrol-headless.service"));
+        ASSERT_TRUE(unit.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(unit.readAll());
+        const QRegularExpressionMatch start =
+            QRegularExpression(QStringLiteral("^ExecStart=(\\S+) --headless( |$)"),
+                               QRegularExpression::MultilineOption)
+                .match(text);
+        ASSERT_TRUE(start.hasMatch()) << qPrintable(text);
+        EXPECT_EQ(start.captured(1), program);
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("^Restart=on-failure$"), QRegularExpression::MultilineOption)))
+            << qPrintable(text);
+
+        // The unit of the unpacked package, starting the program there.
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        text.replace("ExecStart=" + program, "ExecStart=" + Installed(program.mid(1)));
+        const QString copy = folder.filePath(QStringLiteral("vfocontrol-headless.service"));
+        QFile written(copy);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        ASSERT_EQ(written.write(text.toUtf8()), text.toUtf8().size());
+        written.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MANPATH"), Installed("usr/share/man"));
+        // A user manager wants a runtime folder of its own.
+        QTemporaryDir runtime;
+        ASSERT_TRUE(runtime.isValid());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        const Result verify = RunTool(QStringLiteral("systemd-analyze"),
+                                      {"--" + scope, QStringLiteral("verify"), copy}, environment);
+        EXPECT_EQ(verify.exitCode, 0) << qPrintable(verify.err);
+        const QString said = verify.out + verify.err;
+        EXPECT_TRUE(said.isEmpty()) << qPrintable(said);
+    }
+}
+
+// The service runs once the administrator enables it, not because the
+// package was installed: no maintainer script enables or starts it (what
+// debhelper's systemd addon would have added).
+TEST_F(Package, MaintainerScriptsEnableNoService) {
+    QTemporaryDir control;
+    ASSERT_TRUE(control.isValid());
+    const Result extracted =
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--control"), m_deb, control.path()});
+    ASSERT_EQ(extracted.exitCode, 0) << qPrintable(extracted.err);
+    for (const QString& name :
+         {QStringLiteral("postinst"), QStringLiteral("prerm"), QStringLiteral("postrm")}) {
+        SCOPED_TRACE(qPrintable(name));
+        QFile script(control.filePath(name));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        for (const QString& line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
+            if (line.trimmed().startsWith(QLatin1Char('#'))) continue;
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("\\b(enable|start|restart)\\b"))))
+                << qPrintable(line);
+        }
+    }
+}
+
 TEST_F(Package, DependsOnTheLibrariesItLinksAndTheDialogsFont) {
     const Result depends = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, "Depends"});
     ASSERT_EQ(depends.exitCode, 0);
-    for (const char* package : {VFO_FONT_PACKAGE, "libqt6widgets6", "libqt6serialport6", "libc6"})
+    for (const char* package : {VFO_FONT_PACKAGE, "adduser", "libqt6widgets6", "libqt6serialport6", "libc6"})
         EXPECT_TRUE(depends.out.contains(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(package))))
             << package << " missing from " << qPrintable(depends.out);
 }
