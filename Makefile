@@ -248,7 +248,7 @@ windows: windows-deps windows-qt
 # install into a second prefix, the installed program on a pty as COM1.
 test-windows: windows-test-deps windows-qt
 	$(call windows_build,$(WINDOWS_TEST),-DVFO_HOST_WINDOWS_CHECKS=$(CURDIR)/$(WINDOWS_HOST)/tests/windows/windows_package_tests,windows_package_tests,installer-next)
-	tools/windows-session $(WINDOWS_TEST)/wineprefix ctest --test-dir $(WINDOWS_TEST) --output-on-failure -j $(JOBS)
+	VFO_WINE_DPIS="120 144" tools/windows-session $(WINDOWS_TEST)/wineprefix ctest --test-dir $(WINDOWS_TEST) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build

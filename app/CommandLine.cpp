@@ -33,7 +33,13 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
         "Configuration and control panel of a DDS variable-frequency oscillator (VFO) that drives\n"
         "a transceiver over a serial port (COM1 to COM4, 57 600 baud 8N1): tune it, switch bands,\n"
         "recall and scan ten fixed frequencies, program its EEPROM band by band, read its memory\n"
-        "back and keep configurations in 64-byte .vfo files. Its one window does everything."));
+        "back and keep configurations in 64-byte .vfo files. Its one window does everything.\n"
+        "\n"
+        "With --headless it runs without a window and without a display, on a small computer\n"
+        "beside the transceiver: it opens the settings' COM port, reads the VFO's memory for the\n"
+        "band table, serves rig control for WSJT-X and friends as the window would, follows the\n"
+        "USB adapter when it is pulled and plugged back, logs one line per change of state to\n"
+        "stderr, and ends with status 0 on SIGTERM, SIGINT or SIGHUP."));
     // Qt's own options are single-dash words: read as bundled letters,
     // -reverse would be -r -e -v ... and show the version.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -61,7 +67,15 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
         QStringLiteral("read-vfo"),
         QStringLiteral("read the VFO's memory once the window is open, as \"Read from VFO\" does, so "
                        "that the band table rig control tunes by is the VFO's"));
-    for (const QCommandLineOption* option : {&help, &version, &rigctl, &rigctlPort, &rigctlAddress, &readVfo})
+    const QCommandLineOption headless(
+        QStringLiteral("headless"),
+        QStringLiteral("run without a window or a display and serve rig control (always on here): open "
+                       "the settings' COM port, read the VFO's memory for the band table when the port "
+                       "opens and when its adapter comes back (until then a client's F is refused), "
+                       "print where rig control listens, log each change of state to stderr, and "
+                       "keep the last band and frequency tuned, sent again after each such read"));
+    for (const QCommandLineOption* option :
+         {&help, &version, &rigctl, &rigctlPort, &rigctlAddress, &readVfo, &headless})
         parser.addOption(*option);
     // Unknown options are Qt's; the QApplication to come takes them. A
     // missing value is ours.
@@ -79,6 +93,7 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
 
     options.rigctl = parser.isSet(rigctl);
     options.readVfo = parser.isSet(readVfo);
+    options.headless = parser.isSet(headless);
     if (parser.isSet(rigctlPort)) {
         bool ok = false;
         const uint port = parser.value(rigctlPort).toUInt(&ok);

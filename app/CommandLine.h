@@ -14,10 +14,11 @@ struct RunOptions {
     std::optional<quint16> rigctlPort;     // --rigctl-port N
     std::optional<QString> rigctlAddress;  // --rigctl-address A, an address rig control listens on
     bool readVfo = false;                  // --read-vfo: "Read from VFO" once the window is open
+    bool headless = false;                 // --headless: no window, no display (app/Headless.h)
 };
 
 // The exit status when the command line asked only for text or was wrong
-// (one line on stderr, status 2), or nothing when the program is to open its
-// window with options. Every other argument is left to Qt (-platform,
+// (one line on stderr, status 2), or nothing when the program is to run (its
+// window, or headless) with options. Every other argument is left to Qt (-platform,
 // -style, -reverse ...), as before.
 std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options);

@@ -4,7 +4,6 @@
 #include "app/CommandLine.h"
 #include "app/RigControl.h"
 #include "app/RigControlModule.h"
-#include "framework/WinApp.h"
 
 #include <QHostAddress>
 
@@ -18,12 +17,12 @@ constexpr char kPortEntry[] = "Port";
 // Where rig control listens: the command line's choice, else the stored one.
 // A stored address or port that cannot be one counts as missing, so a typo
 // in the file never opens the VFO to more than loopback.
-RigctlConfig RigControlConfig(CWinApp& app, const RunOptions& options) {
+RigctlConfig RigControlConfig(RigControlHost& host, const RunOptions& options) {
     RigctlConfig config;
     const std::optional<QHostAddress> stored =
-        ListenAddress(app.GetProfileString(kRigControlSection, kAddressEntry, config.address.toString()));
+        ListenAddress(host.SettingText(kAddressEntry, config.address.toString()));
     if (stored) config.address = *stored;
-    const UINT port = app.GetProfileInt(kRigControlSection, kPortEntry, config.port);
+    const unsigned port = host.SettingNumber(kPortEntry, config.port);
     if (port >= 1 && port <= 65535) config.port = static_cast<quint16>(port);
     // Judged on the command line already (IsListenAddress).
     if (options.rigctlAddress)
@@ -34,18 +33,18 @@ RigctlConfig RigControlConfig(CWinApp& app, const RunOptions& options) {
 
 class Service : public RigControlService {
 public:
-    Service(CVfoControlDlg& dlg, const RigctlConfig& config) : m_rig(dlg, config) {}
+    Service(RigControlHost& host, const RigctlConfig& config) : m_rig(host, config) {}
 
     bool SetEnabled(bool on) override { return m_rig.SetEnabled(on); }
     bool IsEnabled() const override { return m_rig.IsEnabled(); }
-    bool IsSwitchedInWindow() const override { return m_rig.IsSwitchedInWindow(); }
+    QString ListeningAt() const override { return m_rig.ListeningAt(); }
 
 private:
     RigControl m_rig;
 };
 
-RigControlService* Create(CVfoControlDlg& dlg, CWinApp& app, const RunOptions& options) {
-    return new Service(dlg, RigControlConfig(app, options));
+RigControlService* Create(RigControlHost& host, const RunOptions& options) {
+    return new Service(host, RigControlConfig(host, options));
 }
 
 bool IsListenAddress(const QString& text) {

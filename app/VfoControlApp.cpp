@@ -1,7 +1,9 @@
 #include "app/VfoControlApp.h"
 
 #include "app/RigControlModule.h"
+#include "app/StationHost.h"
 #include "dialog/VfoControlDlg.h"
+#include "vfo/Station.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -54,7 +56,9 @@ BOOL CVfoControlApp::InitInstance() {
     SetRegistryKey("ZORVAN_DDS");
     Enable3dControlsStatic();
 
-    CVfoControlDlg dlg;
+    // The station outlives the window and rig control, its clients.
+    Station station;
+    CVfoControlDlg dlg(station);
     m_pMainWnd = &dlg;
 
     std::vector<Setting> memories;
@@ -75,11 +79,21 @@ BOOL CVfoControlApp::InitInstance() {
     // it then takes over. A module that cannot be had leaves the program
     // without rig control, saying why on the status line; at start on stderr
     // too, for whoever asked for it there.
+    StationHost host(station, this, [&dlg](bool on, const QString& text) {
+        dlg.m_statusLine.SetRigControlChecked(on);
+        dlg.m_statusLine.SetRigControlText(text);
+    });
     std::unique_ptr<RigControlService> rigControl;
+    bool switchedInWindow = false;
+    QObject::connect(&dlg.m_statusLine, &CStatusLine::rigControlToggled, &dlg, [&](bool on) {
+        if (!rigControl) return;
+        switchedInWindow = true;
+        rigControl->SetEnabled(on);
+    });
     const auto load = [&](bool atStart) {
         QString why;
         if (const RigControlEntry* entry = RigControlEntryPoint(&why)) {
-            rigControl.reset(entry->create(dlg, *this, m_options));
+            rigControl.reset(entry->create(host, m_options));
         } else {
             const QString text = QStringLiteral("cannot start: %1").arg(why);
             dlg.m_statusLine.SetRigControlText(text);
@@ -109,12 +123,11 @@ BOOL CVfoControlApp::InitInstance() {
     // at once, when the system ends the session.
     SetRunStore([&] {
         // Only the window's switch is stored; --rigctl holds for its run.
-        if (rigControl && rigControl->IsSwitchedInWindow())
-            rigControlEnabled.Store(rigControl->IsEnabled() ? 1 : 0);
+        if (rigControl && switchedInWindow) rigControlEnabled.Store(rigControl->IsEnabled() ? 1 : 0);
         for (std::size_t i = 0; i < memories.size(); ++i)
             memories[i].Store(dlg.*kMemories[i].frequency);
         // A port that never opened is not stored, so it is tried again next time.
-        if (dlg.m_link.HasOpened()) comPort.Store(static_cast<UINT>(dlg.m_nComPort));
+        if (station.Link().HasOpened()) comPort.Store(static_cast<UINT>(dlg.m_nComPort));
     });
 
     // The store is let go while the dialog runs, so that the exit finds the
@@ -124,7 +137,7 @@ BOOL CVfoControlApp::InitInstance() {
     if (m_options.readVfo) QTimer::singleShot(0, &dlg, &CVfoControlDlg::OnReadFromVfo);
     dlg.DoModal();
     StoreRun();
-    rigControl.reset();  // before the dialog it serves
+    rigControl.reset();  // before the host and the station it serves
 
     m_pMainWnd = nullptr;
     return FALSE;

@@ -13,7 +13,6 @@ add_executable(bench_vfocontrol ${PROJECT_SOURCE_DIR}/app/main.cpp ${VFO_BENCH_P
 # its libraries in the program's order (app/CMakeLists.txt).
 target_link_libraries(bench_vfocontrol PRIVATE vfo_app ${vfo_rigcontrol_for_program} vfo_bench_firstpaint)
 vfo_qt_libraries_first(bench_vfocontrol)
-set_target_properties(bench_vfocontrol PROPERTIES ENABLE_EXPORTS ${VFO_RIGCTL_MODULE})
 
 add_executable(bench_baseline_dialog ${VFO_BENCH_PROCESS}/BaselineDialog.cpp)
 target_link_libraries(bench_baseline_dialog PRIVATE vfo_res vfo_bench_firstpaint)

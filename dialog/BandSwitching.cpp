@@ -31,7 +31,7 @@ void StepBand(CVfoControlDlg& dlg, int direction) {
     // entering "0", so it never waits on half a frame.
     const int from = RingPosition(dlg.m_strBand);
     const int to = from == kNotOnRing ? 0 : (from + direction + kRingSize) % kRingSize;
-    dlg.Send(BandSelectFrame(BandOf(to)));
+    dlg.Tell(dlg.GetStation().SelectBand(BandOf(to)), BandSelectFrame(BandOf(to)));
 
     dlg.m_strBand = BandText(BandOf(to));
     // The edit 1001 gets the frequency before ShowFrequency clamps it to the

@@ -23,30 +23,35 @@ void CVfoControlDlg::OnWriteBand(int nID) {
     UpdateData(TRUE);
     if (!TookIn({band->corrId, band->subId})) return;
     const int b = BandIndex(*band);
-    Send(BandCorrectionFrame(b, m_vfo.correction[b], m_vfo.subtract[b] != 0));
+    Tell(m_station.WriteBand(b, m_vfo.correction[b], m_vfo.subtract[b] != 0),
+         BandCorrectionFrame(b, m_vfo.correction[b], m_vfo.subtract[b] != 0));
 }
 
 void CVfoControlDlg::OnSendMinFreq() {
     UpdateData(TRUE);
     if (!TookIn({IDC_MIN_FREQ})) return;
-    Send(MinimumFrame(m_vfo.minFrequency));
+    Tell(m_station.WriteMinimum(m_vfo.minFrequency), MinimumFrame(m_vfo.minFrequency));
 }
 
 void CVfoControlDlg::OnSendMaxFreq() {
     UpdateData(TRUE);
     if (!TookIn({IDC_MAX_FREQ})) return;
-    Send(MaximumFrame(m_vfo.maxFrequency));
+    Tell(m_station.WriteMaximum(m_vfo.maxFrequency), MaximumFrame(m_vfo.maxFrequency));
 }
 
 void CVfoControlDlg::OnSendConfig() {
     UpdateData(TRUE);
     if (!TookIn({IDC_PTT_GND, IDC_MODE_TRX_SPLIT, IDC_MODE_TWO_VFO})) return;
-    Send(ConfigurationFrame(m_vfo.pttToGround != 0, m_vfo.trxSplit != 0, m_vfo.twoVfo != 0));
+    const bool ptt = m_vfo.pttToGround != 0;
+    const bool split = m_vfo.trxSplit != 0;
+    const bool two = m_vfo.twoVfo != 0;
+    Tell(m_station.WriteConfiguration(ptt, split, two), ConfigurationFrame(ptt, split, two));
 }
 
 // Only the low byte of the field reaches the VFO.
 void CVfoControlDlg::OnSendClockTrim() {
     UpdateData(TRUE);
     if (!TookIn({IDC_CLOCK_TRIM})) return;
-    Send(ClockTrimFrame(ByteOf(static_cast<std::uint32_t>(m_vfo.clockTrim), 0)));
+    const std::uint8_t trim = ByteOf(static_cast<std::uint32_t>(m_vfo.clockTrim), 0);
+    Tell(m_station.WriteClockTrim(trim), ClockTrimFrame(trim));
 }

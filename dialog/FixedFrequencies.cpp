@@ -20,7 +20,7 @@ void CVfoControlDlg::OnScanSelection() {
     // A port that opened once but has since failed or lost its device would
     // take no frame: that is no port either. A scan its device left behind
     // stops here too.
-    if (!m_link.IsHeld()) {
+    if (!Link().IsHeld()) {
         StopScanning();
         UpdateData(TRUE);
         AfxMessageBox(QStringLiteral("Please select COM Port"));
@@ -75,14 +75,22 @@ void CVfoControlDlg::OnTimer(UINT nIDEvent) {
     // The device went away: the link has said so once. Stop instead of
     // stepping the read-out through memories that go nowhere, or raising a
     // "ComPort not selected!" for every byte of every tick.
-    if (!m_link.IsHeld()) {
+    if (!Link().IsHeld()) {
         StopScanning();
         CDialog::OnTimer(nIDEvent);
         return;
     }
     // While "Read from VFO" waits for its reply no frame may cut into it: the
     // tick passes, as it would have waited behind the read.
-    if (m_link.IsReading()) {
+    if (Link().IsReading()) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+
+    // A client of the station tuned since the window last heard: that stops
+    // the scan, before a step could take its frequency away.
+    if (StationTunedElsewhere()) {
+        OnStationChanged();
         CDialog::OnTimer(nIDEvent);
         return;
     }

@@ -6,7 +6,7 @@
 #include "dialog/VfoControlDlg.h"
 #include "vfo/FrequencyRule.h"
 
-void CVfoControlDlg::ShowFrequency() {
+void CVfoControlDlg::DrawFrequency() {
     // A band text that names no band shows the DDS frequency, as band "0"
     // does; unlike "0" it still keeps the frequency within the limits.
     const Band* band = FindBand(m_strBand);
@@ -18,8 +18,12 @@ void CVfoControlDlg::ShowFrequency() {
     m_vfo.frequency = TunedFrequency(m_vfo);
     const std::string text = FormatReadout(shown, DropsTensOfMegahertz(m_vfo.band));
     m_pReadout->SetText(QString::fromStdString(text));
+}
 
-    // Every change of frequency or band ends here, whoever made it.
+void CVfoControlDlg::ShowFrequency() {
+    DrawFrequency();
+    // Every change of frequency or band a handler makes ends here, whoever
+    // asked for it.
     if (m_vfo.frequency != m_toldFrequency || m_vfo.band != m_toldBand) {
         m_toldFrequency = m_vfo.frequency;
         m_toldBand = m_vfo.band;

@@ -1,6 +1,5 @@
 // Tuning by hand: the slider in the chosen step, the typed frequency and
-// SendFrequency, which sends what the user tuned; and TuneTo, the same for a
-// caller that is not the user, without a message box.
+// SendFrequency, which sends what the user tuned.
 
 #include "dialog/FrequencyReadout.h"
 #include "dialog/VfoControlDlg.h"
@@ -83,38 +82,13 @@ void CVfoControlDlg::SendFrequency() {
         AfxMessageBox(QStringLiteral("Incorrect Frequency!"));
         return;
     }
-    const VfoFrame frame = SetFrequencyFrame(m_vfo.frequency);
-    const SendStatus status = m_link.Send(frame);
+    const SendStatus status = m_station.SetFrequency(m_vfo.frequency);
     // The scan's steps come here too. One the link refused (a line far
     // behind, a device lost under it) stops the scan before the user hears
     // of it: the box runs the timer's ticks, and every step into a line that
     // takes nothing would be refused and told again.
     if (status != SendStatus::Sent) StopScanning();
-    TellRefusal(status, frame);
-}
-
-std::optional<SendStatus> CVfoControlDlg::TuneTo(const BandTuning& tuning) {
-    if (tuning.dds > kMaxTunedFrequency) return std::nullopt;
-    StopScanning();
-    // The edits hold what the next exchange takes in: they must not bring the
-    // old band or frequency back.
-    const bool newBand = tuning.band != m_vfo.band;
-    // A client may tune again before the screen shows this: see m_tuneRepaints.
-    m_tuneRepaints.Changing(
-        {m_pReadout, GetDlgItem(IDC_FREQUENCY), newBand ? GetDlgItem(IDC_BAND) : nullptr});
-    if (newBand) {
-        m_strBand = BandText(tuning.band);
-        SetDlgItemText(IDC_BAND, m_strBand);
-    }
-    m_vfo.frequency = tuning.dds;
-    ShowFrequency();
-    SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
-    if (newBand) {
-        // The VFO must not take a frequency meant for a band it is not on.
-        const SendStatus selected = m_link.Send(BandSelectFrame(tuning.band));
-        if (selected != SendStatus::Sent) return selected;
-    }
-    return m_link.Send(SetFrequencyFrame(m_vfo.frequency));
+    Tell(status, SetFrequencyFrame(m_vfo.frequency));
 }
 
 // Command 1002: no control of the dialog carries it. Unlike SendFrequency it
@@ -126,6 +100,6 @@ void CVfoControlDlg::OnConfirmFrequency() {
         AfxMessageBox(QStringLiteral("Invalid frequeny"));  // spelled as the panel has always shown it
         return;
     }
-    Send(SetFrequencyFrame(m_vfo.frequency));
+    Tell(m_station.SetFrequency(m_vfo.frequency), SetFrequencyFrame(m_vfo.frequency));
     ShowFrequency();
 }

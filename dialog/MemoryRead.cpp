@@ -89,13 +89,13 @@ void KeepImage(const VfoRecord& image, const VfoRecord& dataFile) {
 
 void CVfoControlDlg::OnReadFromVfo() {
     // One read at a time: while one waits the controls take no input.
-    if (m_link.IsReading()) return;
+    if (Link().IsReading()) return;
     UpdateData(TRUE);  // result ignored: a bad value elsewhere does not stop the read
 
     OpenChosenPort();  // anew: no stale input taken for the reply
-    Send(MemoryReadFrame());
+    Tell(m_station.RequestMemory(), MemoryReadFrame());
     m_pInputBlock = std::make_unique<InputBlock>(this);
-    m_link.StartRead();  // OnReadFinished follows, at once when the read cannot start
+    m_station.StartRead();  // OnReadFinished follows, at once when the read cannot start
 }
 
 void CVfoControlDlg::OnReadFinished(const ReadResult& result) {

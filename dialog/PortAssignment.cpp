@@ -103,7 +103,7 @@ QString ComPortChoiceLabel(const QString& portName, const QString& description) 
 QString CVfoControlDlg::LinkStateText() const {
     const char* name = ComPortName(m_nComPort);
     if (!name) return QStringLiteral("No COM port selected.");
-    return QStringLiteral("%1: %2").arg(QLatin1String(name), m_link.StateText());
+    return QStringLiteral("%1: %2").arg(QLatin1String(name), Link().StateText());
 }
 
 void AssignPortDevice(CVfoControlDlg& dlg, int n, const QString& device) {
@@ -120,7 +120,7 @@ void AssignPortDevice(CVfoControlDlg& dlg, int n, const QString& device) {
 
 void InstallPortAssignment(CVfoControlDlg& dlg) {
     // The link's state shows quietly: no message box, the port's tooltip.
-    QObject::connect(&dlg.m_link, &VfoLink::stateChanged, &dlg, [&dlg] {
+    QObject::connect(&dlg.GetStation(), &Station::linkStateChanged, &dlg, [&dlg] {
         UpdateToolTips(dlg);
         emit dlg.linkStateChanged(dlg.LinkStateText());
     });

@@ -3,12 +3,20 @@
 // link is doing, on the right network rig control, a check box to switch it
 // on and off and its state beside it. It only shows: whoever owns the link
 // or the server sets the texts and listens to the check box.
+//
+// Each switch at the right (rig control now; one more is a row of the table
+// in StatusLine.cpp) has a room of its own, as wide as the longest state it
+// says in the usual course, so that its check box stays in one place whatever
+// the texts; the link's text has the rest of the line. A text longer than
+// its room gives way in the middle: in a device path first, so the sentence
+// around it stays whole. The whole text is always in the tooltip.
 
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QCheckBox;
-class QLabel;
 
 class CStatusLine : public QWidget {
     Q_OBJECT
@@ -16,6 +24,7 @@ class CStatusLine : public QWidget {
 public:
     explicit CStatusLine(QWidget* parent = nullptr);
 
+    // The whole texts, however much of them shows.
     QString LinkText() const;
     QString RigControlText() const;
     bool IsRigControlChecked() const;
@@ -34,7 +43,12 @@ signals:
     void rigControlToggled(bool on);
 
 private:
-    QLabel* m_link = nullptr;
-    QCheckBox* m_rigControl = nullptr;
-    QLabel* m_rigState = nullptr;
+    class Part;  // a label that shows as much of its whole text as fits
+    struct Switch {
+        QCheckBox* box = nullptr;
+        Part* state = nullptr;
+    };
+
+    Part* m_link = nullptr;
+    std::vector<Switch> m_switches;  // in the order of the table of switches
 };

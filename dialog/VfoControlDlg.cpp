@@ -100,12 +100,21 @@ const Entry kMessageMap[] = {
 
 }  // namespace
 
-CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(), pParent) {
+CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CVfoControlDlg(*new Station, pParent) {
+    m_ownStation.reset(&m_station);
+}
+
+CVfoControlDlg::CVfoControlDlg(Station& station, QWidget* pParent)
+    : CDialog(VfoControlTemplate(), pParent), m_station(station) {
     // From memory: read from a file, even a resource, the icon would load
     // every image plugin first, the dearest step of the dialog's start.
     m_hIcon = QIcon(QPixmap(Icon128Xpm()));
+    m_seenFrequency = m_station.State().frequency;
+    m_seenBand = m_station.State().band;
+    TellTable();
+    connect(&m_station, &Station::changed, this, &CVfoControlDlg::OnStationChanged);
     // The serial link reports through the dialog's message boxes.
-    connect(&m_link, &VfoLink::reported, this, [this](const QString& text, const QString& detail) {
+    connect(&m_station, &Station::reported, this, [this](const QString& text, const QString& detail) {
         const bool loss = text == QLatin1String(kMsgConnectionLost);
         if (loss && m_bLossShown) return;  // the status line has the news
         m_bLossShown = m_bLossShown || loss;
@@ -113,7 +122,7 @@ CVfoControlDlg::CVfoControlDlg(QWidget* pParent) : CDialog(VfoControlTemplate(),
         if (loss) m_bLossShown = false;
     });
     connect(this, &CVfoControlDlg::linkStateChanged, &m_statusLine, &CStatusLine::SetLinkText);
-    connect(&m_link, &VfoLink::readFinished, this, &CVfoControlDlg::OnReadFinished);
+    connect(&m_station, &Station::readFinished, this, &CVfoControlDlg::OnReadFinished);
 }
 
 CVfoControlDlg::~CVfoControlDlg() = default;
@@ -180,6 +189,12 @@ void CVfoControlDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_MODE_TRX_SPLIT, m_vfo.trxSplit);
     DDX_Check(pDX, IDC_MODE_TWO_VFO, m_vfo.twoVfo);
     DDX_Text(pDX, IDC_BAND, m_strBand);
+    // Whatever the exchange took in or showed is the table the user works with.
+    TellTable();
+}
+
+void CVfoControlDlg::TellTable() {
+    m_station.SetTable(m_vfo, HoldsTuningLimits());
 }
 
 BOOL CVfoControlDlg::OnInitDialog() {
@@ -213,12 +228,8 @@ BOOL CVfoControlDlg::OnInitDialog() {
     InstallReadoutTuning();
 
     // The status line takes one more line below the template: the dialog grows.
-    m_statusLine.setParent(this);
     m_statusLine.SetLinkText(LinkStateText());  // the port opened above, before anyone listened
-    const int lineHeight = m_statusLine.sizeHint().height();
-    m_statusLine.setGeometry(0, height(), width(), lineHeight);
-    setFixedSize(width(), height() + lineHeight);
-    m_statusLine.show();
+    SetBottomBar(&m_statusLine);
     return TRUE;
 }
 
@@ -233,7 +244,8 @@ void CVfoControlDlg::OnPaint() {
         m_hIcon.paint(&painter, x, y, cxIcon, cyIcon);
         return;
     }
-    ShowFrequency();
+    // Only drawn: a paint changes nothing of the station and tells no one.
+    DrawFrequency();
     CDialog::OnPaint();
 }
 
@@ -243,7 +255,7 @@ const char* ComPortName(int n) {
 }
 
 void CVfoControlDlg::OpenChosenPort() {
-    if (const char* name = ComPortName(m_nComPort)) m_link.Open(QString::fromLatin1(name));
+    if (const char* name = ComPortName(m_nComPort)) m_station.Open(QString::fromLatin1(name));
 }
 
 // The port radios: the choice is remembered whether or not the port opens;
@@ -253,23 +265,49 @@ void CVfoControlDlg::OnComPort(int nID) {
     OpenChosenPort();
 }
 
-SendStatus CVfoControlDlg::Send(const VfoFrame& frame) {
-    const SendStatus status = m_link.Send(frame);
-    TellRefusal(status, frame);
-    return status;
-}
-
-void CVfoControlDlg::TellRefusal(SendStatus status, const VfoFrame& frame) {
+SendStatus CVfoControlDlg::Tell(SendStatus status, const VfoFrame& frame) {
+    // Before any box: a box runs the event loop, and the station's news of
+    // this very change must not look like another client's.
+    m_seenFrequency = m_station.State().frequency;
+    m_seenBand = m_station.State().band;
     if (status == SendStatus::Backlogged) {
         AfxMessageBox(QString::fromLatin1(kMsgComBufferError), MB_OK | MB_ICONEXCLAMATION,
                       QStringLiteral("The device takes no data: %1 bytes are waiting to be sent.")
-                          .arg(m_link.BytesWaiting()));
+                          .arg(Link().BytesWaiting()));
     }
     if (status == SendStatus::NoPortSelected || status == SendStatus::PortClosed) {
         for (std::size_t n = 0; n < frame.size(); ++n)
             AfxMessageBox(QString::fromLatin1(kMsgPortNotSelected), MB_OK | MB_ICONEXCLAMATION,
-                          m_link.NoPortDetail());
+                          Link().NoPortDetail());
     }
+    return status;
+}
+
+bool CVfoControlDlg::StationTunedElsewhere() const {
+    const VfoState& now = m_station.State();
+    return now.frequency != m_seenFrequency || now.band != m_seenBand;
+}
+
+void CVfoControlDlg::OnStationChanged() {
+    if (!StationTunedElsewhere()) return;
+    const VfoState& now = m_station.State();
+    m_seenFrequency = now.frequency;
+    m_seenBand = now.band;
+    StopScanning();
+    // The edits hold what the next exchange takes in: they must not bring the
+    // old band or frequency back.
+    const bool newBand = now.band != m_vfo.band;
+    // A client may tune again before the screen shows this: see m_tuneRepaints.
+    m_tuneRepaints.Changing(
+        {m_pReadout, GetDlgItem(IDC_FREQUENCY), newBand ? GetDlgItem(IDC_BAND) : nullptr});
+    if (newBand) {
+        m_strBand = BandText(now.band);
+        SetDlgItemText(IDC_BAND, m_strBand);
+        TellTable();  // band "0" keeps no limits
+    }
+    m_vfo.frequency = now.frequency;
+    ShowFrequency();
+    SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
 }
 
 void CVfoControlDlg::StopScanning() {

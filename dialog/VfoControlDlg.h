@@ -5,9 +5,12 @@
 // to; what only the window has (step, slider origin, ten fixed frequencies
 // with their scan flags, the calculator's inputs, the band letter as typed,
 // the port number) are public fields its handlers and the application object
-// use by name. The dialog owns the serial link, sends the core's frames
-// through it and turns its results into message boxes. Handlers live in one
-// source per group:
+// use by name. The dialog is a client of the station (vfo/Station.h): its
+// handlers call the station's operations, turn their results into message
+// boxes, and show what the station reports, also what another client tuned.
+// Its fields are its own copy, what the user typed; it tells the station the
+// band table it works with, so that a client tunes by what the read-out
+// shows. Handlers live in one source per group:
 //   VfoControlDlg.cpp       template binding, data exchange, start-up, painting, port radios
 //   PortAssignment.cpp      the device of each port radio, the link's state in the window
 //   FrequencyDisplay.cpp    the read-out (its widget's sources: FrequencyReadout.h)
@@ -24,6 +27,7 @@
 #include "framework/Dialog.h"
 #include "framework/RepaintPace.h"
 #include "vfo/FrequencyRule.h"
+#include "vfo/Station.h"
 #include "vfo/VfoLink.h"
 #include "vfo/VfoState.h"
 
@@ -41,6 +45,9 @@ class CVfoControlDlg : public CDialog {
     Q_OBJECT
 
 public:
+    // A client of station, which outlives it.
+    explicit CVfoControlDlg(Station& station, QWidget* pParent = nullptr);
+    // With a station of its own, for a window alone (tests, benchmarks).
     explicit CVfoControlDlg(QWidget* pParent = nullptr);
     ~CVfoControlDlg() override;
 
@@ -80,15 +87,18 @@ public:
     QString m_strBand = QStringLiteral("0");  // "0" = no band, else "A".."K"
     QIcon m_hIcon;
 
-    // The serial link to the VFO; its reports show as message boxes.
-    VfoLink m_link;
+    // The station the window works on; its link's reports show as message boxes.
+    Station& GetStation() { return m_station; }
+    const Station& GetStation() const { return m_station; }
+    const VfoLink& Link() const { return m_station.Link(); }
     // The line under the template's controls, placed when the dialog is
     // initialised: the link's state (linkStateChanged), rig control's
     // switch and state.
     CStatusLine m_statusLine;
 
     // Clamps the frequency to the tuning limits while a band is selected and
-    // shows the frequency the transceiver is on.
+    // shows the frequency the transceiver is on; vfoChanged tells of a new
+    // frequency or band.
     void ShowFrequency();
     // The tuning limits hold for every band text but "0": a band, and also a
     // text that names none (which shows the DDS frequency, as "0" does).
@@ -96,21 +106,13 @@ public:
     // Sends the DDS frequency to the VFO; refuses anything above 12 MHz. A
     // frame the link refuses stops a running scan before the user hears of it.
     void SendFrequency();
-    // Hands one frame to the link. Without a port (none chosen, its open
-    // failed, its device went away) the user hears "ComPort not selected!",
-    // and why, once for every byte the frame would have sent; a frame the
-    // line's backlog has no room for is "COM Buffer Error!".
-    SendStatus Send(const VfoFrame& frame);
-    // Tunes to a band and a DDS frequency for a caller that is not the user
-    // (network rig control, with TuningFor): a running scan stops; on
-    // another band than the selected one the band-select frame goes first and
-    // the band edit shows the new band, as after UP or DOWN; the frequency
-    // edit and the read-out show the frequency (clamped as ever while a band
-    // is selected), and it goes to the VFO. No data exchange, so the user's
-    // half-typed edits stay, and no message box: the link's status says what
-    // became of the frames, and a band frame that did not go out keeps the
-    // frequency back. Above 12 MHz nothing changes: nullopt.
-    std::optional<SendStatus> TuneTo(const BandTuning& tuning);
+    // What became of a frame the window had the station send, told to the
+    // user (the station's frequency and band are then the window's doing):
+    // without a port (none chosen,
+    // its open failed, its device went away) the user hears "ComPort not
+    // selected!", and why, once for every byte the frame would have sent; a
+    // frame the line's backlog has no room for is "COM Buffer Error!".
+    SendStatus Tell(SendStatus status, const VfoFrame& frame);
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.
     QString ReadoutText() const;
@@ -143,13 +145,14 @@ public:
     void OnReadoutStep(qint64 hertz);
 
     static constexpr UINT kScanTimer = 15;
-    static constexpr UINT kMaxTunedFrequency = 12000000;  // upper limit of every frequency set by hand
-    static constexpr int kMaxCorrection = 40000000;       // Hz either way, below zero kept modulo 2^32
+    static constexpr UINT kMaxTunedFrequency = Station::kMaxTunedFrequency;  // of every frequency set by hand
+    static constexpr int kMaxCorrection = 40000000;  // Hz either way, below zero kept modulo 2^32
 
 signals:
-    // The DDS frequency or the band changed, whoever changed it: a handler,
-    // the scan, a refused value clamped back. vfo is the state as it is now;
-    // ReadoutFrequency(vfo) is what the transceiver is on.
+    // The window shows another DDS frequency or band, whoever changed it: a
+    // handler, the scan, a refused value clamped back, another client of the
+    // station. vfo is the window's state as it is now; ReadoutFrequency(vfo)
+    // is what the transceiver is on. Never from a paint.
     void vfoChanged(const VfoState& vfo);
     // The link's state changed: text is LinkStateText().
     void linkStateChanged(const QString& text);
@@ -164,8 +167,16 @@ protected:
 
 private:
     void StopScanning();  // kill the scan timer, pop "Scan Selection" up (its field too)
-    // What Send tells the user of a frame the link did not take.
-    void TellRefusal(SendStatus status, const VfoFrame& frame);
+    // The read-out drawn from the fields (the frequency clamped as ever),
+    // telling no one: what a paint does.
+    void DrawFrequency();
+    // The station has changed: what another client tuned shows as after UP
+    // or DOWN (a running scan stops, the band and frequency edits follow, the
+    // user's half-typed edits stay, no message box).
+    void OnStationChanged();
+    bool StationTunedElsewhere() const;
+    // The band table the user works with, for the station to tune by.
+    void TellTable();
     // Whether the last save exchange took in all a scan runs on.
     bool TookInScan() const;
     // The read-out's focus, its place in the tab order and its requests.
@@ -174,13 +185,18 @@ private:
     // take input again.
     void OnReadFinished(const ReadResult& result);
 
+    std::unique_ptr<Station> m_ownStation;  // only for a window alone
+    Station& m_station;
+    // The station's DDS frequency and band as the window last made or showed them.
+    std::uint32_t m_seenFrequency = 0;
+    int m_seenBand = kNoBand;
     CFrequencyReadout* m_pReadout = nullptr;
     // The frequency and band vfoChanged told of last.
     std::uint32_t m_toldFrequency = VfoState{}.frequency;
     int m_toldBand = kNoBand;
     std::unique_ptr<QObject> m_pInputBlock;  // while a read waits: swallows the user's input
-    // What TuneTo changes repaints at the screen's pace: a client may tune
-    // far faster than a screen shows.
+    // What another client tunes repaints at the screen's pace: a client may
+    // tune far faster than a screen shows.
     RepaintPace m_tuneRepaints{this};
     // The box of a lost connection is open: a later loss shows in the status
     // line only, so an adapter that bounces leaves one box, not one a bounce.

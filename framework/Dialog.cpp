@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -14,15 +15,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 const char* const kMsgNotPositiveInteger = "Geben Sie bitte eine positive ganze Zahl ein.";
 const char* const kMsgNotInteger = "Geben Sie bitte eine ganze Zahl ein.";
 const char* const kMsgOutOfRange = "Geben Sie bitte eine ganze Zahl zwischen %1 und %2 ein.";
+
+// Above a device pixel ratio of 1 the face is drawn at its size in device
+// pixels, and what hinting does there does not scale: at 144 dpi a caption
+// can run a few pixels wider than its width at 96 dpi, times 1.5.
+int DrawnTextWidth(const QWidget* w, const QString& text) {
+    const QFont& font = w->font();
+    const int logical = QFontMetrics(font).horizontalAdvance(text);
+    const qreal ratio = w->devicePixelRatioF();
+    if (ratio <= 1.0) return logical;
+    QFont device(font);
+    device.setPixelSize(static_cast<int>(std::ceil(QFontInfo(font).pixelSize() * ratio)));
+    const qreal drawn = QFontMetricsF(device).horizontalAdvance(text) / ratio;
+    return std::max(logical, static_cast<int>(std::ceil(drawn)));
+}
 
 namespace {
 
@@ -98,41 +116,78 @@ bool IsMultiLineLabel(const DlgItem& item) {
     return item.kind == DlgKind::Static && item.cy >= 2 * kLineHeight;
 }
 
-// What a caption needs across in its font, in pixels (0: nothing to fit), and
-// whether it may reach past its rectangle's right end into free room: a
-// one-line label, check box or radio button may; a push button or group box
-// keeps its size.
+// How far a caption may take its control past the template's rectangle
+// into free room: a one-line label, check box or radio button to the right,
+// as its text runs; a push button to both sides, its text staying centred; a
+// group box not at all.
+enum class Growth { None, Right, BothSides };
+
+// What a caption needs across, in pixels (0: nothing to fit), and how its
+// control may grow for it.
 struct CaptionFit {
     int width = 0;
-    bool mayGrow = false;
+    Growth growth = Growth::None;
 };
+
+// What a push button's style keeps clear around its caption, across: the
+// caption is drawn inside its contents rectangle and cut at its ends.
+int PushButtonPadding(const QWidget* w) {
+    const auto* button = qobject_cast<const QPushButton*>(w);
+    if (!button) return 0;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.rect = QRect(0, 0, 1000, 100);
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    return option.rect.width() - contents.width();
+}
 
 CaptionFit MeasureCaption(const DlgItem& item, const QWidget* w) {
     if (!item.caption || !*item.caption) return {};
-    // Measured only where the width is the caption's alone: a check box or
-    // radio button measures its own in its size hint.
-    const auto text = [&item, w] {
-        return QFontMetrics(w->font()).horizontalAdvance(QString::fromLatin1(item.caption));
-    };
+    const QString caption = QString::fromLatin1(item.caption);
     switch (item.kind) {
         case DlgKind::Static:
             if (IsMultiLineLabel(item)) return {};
-            return {text(), true};
+            return {DrawnTextWidth(w, caption), Growth::Right};
         case DlgKind::CheckBox:
-        case DlgKind::Radio:
-            return {w->sizeHint().width(), true};
+        case DlgKind::Radio: {
+            // Its size hint has its box and the caption in logical pixels;
+            // above 96 dpi the caption is drawn wider.
+            const int drawnExcess =
+                w->devicePixelRatioF() > 1.0
+                    ? DrawnTextWidth(w, caption) - w->fontMetrics().horizontalAdvance(caption)
+                    : 0;
+            return {w->sizeHint().width() + drawnExcess, Growth::Right};
+        }
         case DlgKind::PushButton:
         case DlgKind::PushLikeCheck:
+            return {DrawnTextWidth(w, caption) + PushButtonPadding(w), Growth::BothSides};
         case DlgKind::GroupBox:
-            return {text() + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w), false};
+            return {DrawnTextWidth(w, caption) +
+                        2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w),
+                    Growth::None};
         default:
             return {};
     }
 }
 
+bool MayGrowBothSides(const DlgItem& item) {
+    return item.kind == DlgKind::PushButton || item.kind == DlgKind::PushLikeCheck;
+}
+
+bool Around(const DlgItem& box, const DlgItem& a) {
+    return box.kind == DlgKind::GroupBox && box.x <= a.x && a.x < box.x + box.cx && box.y <= a.y &&
+           a.y + a.cy <= box.y + box.cy;
+}
+
+bool SideBySide(const DlgItem& a, const DlgItem& b) {
+    return b.y < a.y + a.cy && a.y < b.y + b.cy;
+}
+
 // The right end, in dialog units, up to which the caption of item i may run:
 // the nearest control beside it, the frame of the group box around it or the
-// dialog's edge, and never short of its own rectangle.
+// dialog's edge, and never short of its own rectangle. Room a push button
+// beside it may grow into too is shared: each has its half.
 int RoomEnd(const DlgTemplate& t, std::size_t i) {
     const DlgItem& a = t.items[i];
     int end = t.cx;
@@ -140,13 +195,33 @@ int RoomEnd(const DlgTemplate& t, std::size_t i) {
         const DlgItem& b = t.items[j];
         if (j == i) continue;
         if (b.kind == DlgKind::GroupBox) {
-            const bool around = b.x <= a.x && a.x < b.x + b.cx && b.y <= a.y && a.y + a.cy <= b.y + b.cy;
-            if (around) end = std::min(end, b.x + b.cx - kGroupBoxInset);
-        } else if (b.x > a.x && b.y < a.y + a.cy && a.y < b.y + b.cy) {
-            end = std::min(end, b.x);
+            if (Around(b, a)) end = std::min(end, b.x + b.cx - kGroupBoxInset);
+        } else if (b.x > a.x && SideBySide(a, b)) {
+            const int right = a.x + a.cx;
+            end = std::min(end, MayGrowBothSides(b) && b.x > right ? (right + b.x) / 2 : b.x);
         }
     }
     return std::max(end, a.x + a.cx);
+}
+
+// The left end, as RoomEnd the right, for a push button. A control to its
+// left that grows to the right shares the room between them.
+int RoomStart(const DlgTemplate& t, std::size_t i) {
+    const DlgItem& a = t.items[i];
+    int start = 0;
+    for (std::size_t j = 0; j < t.count; ++j) {
+        const DlgItem& b = t.items[j];
+        if (j == i) continue;
+        if (Around(b, a)) {
+            start = std::max(start, b.x + kGroupBoxInset);
+        } else if (b.x < a.x && SideBySide(a, b)) {
+            const int end = b.x + b.cx;
+            const bool grows = b.kind != DlgKind::GroupBox && b.kind != DlgKind::Edit &&
+                               b.kind != DlgKind::Frame && b.kind != DlgKind::Trackbar;
+            start = std::max(start, grows && end < a.x ? (end + a.x + 1) / 2 : end);
+        }
+    }
+    return std::min(start, a.x);
 }
 
 }  // namespace
@@ -173,6 +248,8 @@ CDialog::CDialog(const DlgTemplate& dlgTemplate, QWidget* pParentWnd)
     const int letters =
         fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseUnits = QSize((letters / 26 + 1) / 2, fm.height());
+    m_unitX16 = 16 * m_baseUnits.width();
+    m_unitY16 = 16 * m_baseUnits.height();
 }
 
 CDialog::~CDialog() = default;
@@ -180,8 +257,8 @@ CDialog::~CDialog() = default;
 QRect CDialog::MapDialogRect(int x, int y, int cx, int cy) const {
     // Corners, not sizes, are rounded: controls that meet in the template
     // meet on screen and never overlap by a rounding.
-    const auto mapX = [this](int v) { return (v * m_baseUnits.width() + 2) / 4; };
-    const auto mapY = [this](int v) { return (v * m_baseUnits.height() + 4) / 8; };
+    const auto mapX = [this](int v) { return (v * m_unitX16 + 32) / 64; };
+    const auto mapY = [this](int v) { return (v * m_unitY16 + 64) / 128; };
     return QRect(QPoint(mapX(x), mapY(y)), QPoint(mapX(x + cx) - 1, mapY(y + cy) - 1));
 }
 
@@ -249,7 +326,7 @@ void CDialog::BuildControls() {
     if (m_bBuilt) return;
     m_bBuilt = true;
 
-    std::vector<QWidget*> widgets;
+    std::vector<QWidget*>& widgets = m_widgets;
     QWidget* previousTabStop = nullptr;
     for (std::size_t i = 0; i < m_template.count; ++i) {
         const DlgItem& item = m_template.items[i];
@@ -286,51 +363,147 @@ void CDialog::BuildControls() {
         // now, each would be polished and laid out on its own first.
         if (isVisible()) w->show();
     }
-    LayOutControls(widgets);
+    LayOutControls();
 }
 
-void CDialog::LayOutControls(const std::vector<QWidget*>& widgets) {
-    struct Caption {
-        std::size_t item;
-        int width;
-        int roomEnd;  // dialog units
-    };
-    std::vector<Caption> captions;
+void CDialog::SetBottomBar(QWidget* bar) {
+    m_pBottomBar = bar;
+    bar->setParent(this);
+    if (m_bBuilt) {
+        // Mostly the controls stay where they are, and the bar goes below.
+        const int barHeight = bar->sizeHint().height();
+        if (FittingUnitY16(barHeight) == m_unitY16)
+            PlaceBottomBar(barHeight);
+        else
+            LayOutControls();
+    }
+    bar->show();
+}
+
+int CDialog::FittingUnitY16(int barHeight) const {
+    // The window, with its frame and the bar below, fits its screen's work
+    // area: where it would not (a small screen at 144 dpi), the rows of
+    // controls move closer, down to three quarters of their spacing.
+    const int natural = 16 * m_baseUnits.height();
+    const QScreen* s = screen();
+    if (!s || m_template.cy <= 0) return natural;
+    const int room = s->availableGeometry().height() - FrameHeight() - barHeight;
+    const int naturalHeight = (m_template.cy * natural + 64) / 128;
+    if (room <= 0 || naturalHeight <= room) return natural;
+    return std::max(natural * 3 / 4, room * 128 / m_template.cy);
+}
+
+void CDialog::PlaceBottomBar(int barHeight) {
+    const QSize client = MapDialogRect(0, 0, m_template.cx, m_template.cy).size();
+    setFixedSize(client.width(), client.height() + barHeight);
+    if (m_pBottomBar) m_pBottomBar->setGeometry(0, client.height(), client.width(), barHeight);
+}
+
+int CDialog::FrameHeight() const {
+    // Shown once, the window knows its frame; before, the style's title bar
+    // and a border above and below, as wide as Windows 10 has them.
+    if (const int frame = frameGeometry().height() - geometry().height(); frame > 0 && isVisible())
+        return frame;
+    constexpr int kBorders = 2 * 4;
+    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + kBorders;
+}
+
+void CDialog::LayOutControls() {
+    m_unitX16 = 16 * m_baseUnits.width();
+    const int naturalY16 = 16 * m_baseUnits.height();
+    const int barHeight = m_pBottomBar ? m_pBottomBar->sizeHint().height() : 0;
+
+    m_captions.clear();
     for (std::size_t i = 0; i < m_template.count; ++i) {
         const DlgItem& item = m_template.items[i];
-        const CaptionFit fit = MeasureCaption(item, widgets[i]);
-        if (fit.width > 0)
-            captions.push_back({i, fit.width, fit.mayGrow ? RoomEnd(m_template, i) : item.x + item.cx});
+        const CaptionFit fit = MeasureCaption(item, m_widgets[i]);
+        if (fit.width <= 0) continue;
+        Caption c{i, fit.width, item.x, item.x + item.cx, fit.growth == Growth::BothSides};
+        if (fit.growth != Growth::None) c.roomEnd = RoomEnd(m_template, i);
+        if (c.centred) c.roomStart = RoomStart(m_template, i);
+        m_captions.push_back(c);
     }
     // Where a caption runs wider in this font than its room allows, the
-    // horizontal base unit grows until every caption fits: the dialog widens
-    // evenly rather than any text being cut or running into its neighbour.
-    // Bounded, for a caption the template leaves no room at all.
-    const auto allFit = [this, &captions] {
-        return std::all_of(captions.begin(), captions.end(), [this](const Caption& c) {
-            const DlgItem& item = m_template.items[c.item];
-            return MapDialogRect(item.x, 0, c.roomEnd - item.x, 0).width() >= c.width;
+    // horizontal unit grows, a sixteenth of a pixel at a time, until every
+    // caption fits: the dialog widens evenly, no more than it must, rather
+    // than any text being cut or running into its neighbour. Bounded, for a
+    // caption the template leaves no room at all.
+    const auto allFit = [this] {
+        return std::all_of(m_captions.begin(), m_captions.end(), [this](const Caption& c) {
+            return MapDialogRect(c.roomStart, 0, c.roomEnd - c.roomStart, 0).width() >= c.width;
         });
     };
-    for (const int limit = 4 * m_baseUnits.width(); !allFit() && m_baseUnits.width() < limit;)
-        m_baseUnits.rwidth()++;
+    for (const int limit = 4 * m_unitX16; !allFit() && m_unitX16 < limit;)
+        ++m_unitX16;
 
-    setFixedSize(MapDialogRect(0, 0, m_template.cx, m_template.cy).size());
+    // Rows moved closer to fit the screen come no closer than keeps every
+    // control (lines of text keep their height) off its neighbours.
+    for (m_unitY16 = FittingUnitY16(barHeight);; ++m_unitY16) {
+        PlaceControls(barHeight);
+        if (m_unitY16 >= naturalY16 || !ControlsOverlap()) break;
+    }
+}
+
+void CDialog::PlaceControls(int barHeight) {
+    const std::vector<QWidget*>& widgets = m_widgets;
+    PlaceBottomBar(barHeight);
     for (std::size_t i = 0; i < m_template.count; ++i) {
         const DlgItem& item = m_template.items[i];
-        widgets[i]->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy));
+        QRect r = MapDialogRect(item.x, item.y, item.cx, item.cy);
+        // A frame is drawn into in pixels (the read-out): it keeps its height.
+        if (item.kind == DlgKind::Frame)
+            r.setHeight(std::max(r.height(), (item.cy * m_baseUnits.height() + 4) / 8));
+        widgets[i]->setGeometry(r);
     }
-    for (const Caption& c : captions) {
+    for (const Caption& c : m_captions) {
         QWidget* w = widgets[c.item];
         if (auto* label = qobject_cast<QLabel*>(w)) label->setWordWrap(false);  // one line, as laid out
-        if (c.width > w->width()) w->resize(c.width, w->height());
+        if (c.width <= w->width()) continue;
+        QRect r = w->geometry();
+        if (c.centred) {
+            // Centred as the template has it, as far as its room allows.
+            const QRect room = MapDialogRect(c.roomStart, 0, c.roomEnd - c.roomStart, 0);
+            const int left = r.center().x() - c.width / 2;
+            r.moveLeft(std::clamp(left, room.left(), room.right() + 1 - c.width));
+        }
+        r.setWidth(c.width);
+        w->setGeometry(r);
     }
+    const int lineHeight = fontMetrics().height();
     for (std::size_t i = 0; i < m_template.count; ++i) {
-        auto* label = qobject_cast<QLabel*>(widgets[i]);
-        if (!label || !IsMultiLineLabel(m_template.items[i])) continue;
-        const int needed = label->heightForWidth(label->width());
-        if (needed > label->height()) label->resize(label->width(), needed);
+        QWidget* w = widgets[i];
+        const DlgItem& item = m_template.items[i];
+        auto* label = qobject_cast<QLabel*>(w);
+        // An icon shows whole, as a static icon control takes its image's size.
+        if (label && item.kind == DlgKind::Icon) {
+            const QSize icon =
+                label->pixmap().isNull() ? QSize(32, 32) : label->pixmap().deviceIndependentSize().toSize();
+            label->resize(label->size().expandedTo(icon));
+            continue;
+        }
+        const bool text =
+            item.kind == DlgKind::Static || item.kind == DlgKind::CheckBox || item.kind == DlgKind::Radio;
+        if (!text || !item.caption || !*item.caption) continue;
+        // A line of text is not cut at its foot.
+        const int needed =
+            label && IsMultiLineLabel(item) ? label->heightForWidth(label->width()) : lineHeight;
+        if (needed > w->height()) w->resize(w->width(), needed);
     }
+}
+
+// Two controls overlap, or one reaches past the template's area (into the bar).
+bool CDialog::ControlsOverlap() const {
+    const QRect area(QPoint(0, 0), MapDialogRect(0, 0, m_template.cx, m_template.cy).size());
+    std::vector<QRect> placed;
+    for (std::size_t i = 0; i < m_template.count; ++i) {
+        const QRect r = m_widgets[i]->geometry();
+        if (!area.contains(r)) return true;
+        if (m_template.items[i].kind != DlgKind::GroupBox) placed.push_back(r);
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j)
+            if (placed[i].intersects(placed[j])) return true;
+    return false;
 }
 
 bool CDialog::eventFilter(QObject* watched, QEvent* event) {

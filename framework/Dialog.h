@@ -64,6 +64,11 @@ bool DispatchMessageMap(Dialog* dialog, const MessageMapEntry<Dialog> (&map)[N],
     return false;
 }
 
+// The width of a text in the widget's font as its screen draws it, in
+// logical pixels: at a device pixel ratio above 1 it can be more than the
+// font's metrics say.
+int DrawnTextWidth(const QWidget* w, const QString& text);
+
 class CDialog : public QDialog {
     Q_OBJECT
 
@@ -126,9 +131,15 @@ public:
 
     // Dialog units to pixels, through the dialog font's average character
     // width (x: width / 4) and height (y: height / 8). Once the controls are
-    // built, the width is what the captions need where that is more.
+    // built, the width is what the captions need where that is more, and the
+    // height less where the window would not fit its screen's work area.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
     QSize BaseUnits() const { return m_baseUnits; }
+
+    // A bar (a status line) across the dialog below the template's
+    // controls: the dialog grows by its height, and is laid out anew so that
+    // the whole still fits the screen.
+    void SetBottomBar(QWidget* bar);
 
     // Delivers a notification as if control nID had sent it. Nothing is
     // delivered while a data exchange runs: the focus moves it makes are not
@@ -160,7 +171,17 @@ private:
     void BuildControls();
     // Places the controls built for the template items, in template order,
     // so that every caption fits and no two neighbours overlap.
-    void LayOutControls(const std::vector<QWidget*>& widgets);
+    void LayOutControls();
+    // The vertical unit (see m_unitY16) at which the window fits its screen
+    // with a bar of that height below the controls.
+    int FittingUnitY16(int barHeight) const;
+    // The controls at the units of the moment; the bar below them.
+    void PlaceControls(int barHeight);
+    void PlaceBottomBar(int barHeight);
+    bool ControlsOverlap() const;
+    // The height of the window's frame, title bar included, as far as it is
+    // known before the window is shown.
+    int FrameHeight() const;
     void Initialize();
     void ReleaseEnd();  // an EndHold let go
     // A save exchange refused the text of edit: it takes the focus with all
@@ -171,6 +192,22 @@ private:
 
     const DlgTemplate& m_template;
     QSize m_baseUnits;
+    // What MapDialogRect maps through, in sixteenths of a pixel: x per 4
+    // dialog units, y per 8. The base units, unless the layout changed them.
+    int m_unitX16 = 0;
+    int m_unitY16 = 0;
+    std::vector<QWidget*> m_widgets;  // one per template item, in template order
+    // A caption wider than its control, and the room, in dialog units, the
+    // control may take for it: to the right, or to both sides (centred).
+    struct Caption {
+        std::size_t item;
+        int width;
+        int roomStart;
+        int roomEnd;
+        bool centred;
+    };
+    std::vector<Caption> m_captions;
+    QWidget* m_pBottomBar = nullptr;
     std::map<int, QWidget*> m_controls;
     std::vector<std::unique_ptr<std::vector<QAbstractButton*>>> m_radioGroups;
     std::vector<QWidget*> m_iconControls;

@@ -101,7 +101,12 @@ Child::Child(const Launch& launch) : m_stderrPath(launch.configHome + "/stderr.t
     if (m_pid < 0) Fail("fork");
     if (m_pid == 0) {
         // The driver is single-threaded, so the environment may be set here.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (launch.noDisplay) {
+            for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                unsetenv(name);
+        } else {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        }
         setenv("XDG_CONFIG_HOME", launch.configHome.c_str(), 1);
         setenv("VFO_BENCH_RUN", launch.run.c_str(), 1);
         for (const std::string& entry : launch.extraEnv)
@@ -111,8 +116,11 @@ Child::Child(const Launch& launch) : m_stderrPath(launch.configHome + "/stderr.t
         dup2(launch.pipeStdout ? out[1] : devnull, STDOUT_FILENO);
         const int err = open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(err >= 0 ? err : devnull, STDERR_FILENO);
-        char* const argv[] = {const_cast<char*>(launch.argv0.c_str()), nullptr};
-        execv(launch.executable.c_str(), argv);
+        std::vector<char*> argv = {const_cast<char*>(launch.argv0.c_str())};
+        for (const std::string& arg : launch.args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(launch.executable.c_str(), argv.data());
         _exit(127);
     }
     if (launch.pipeStdout) {

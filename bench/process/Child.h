@@ -54,6 +54,8 @@ struct Launch {
     std::string configHome;
     std::vector<std::string> extraEnv;  // NAME=value
     bool pipeStdout = false;
+    std::vector<std::string> args;  // after argv0
+    bool noDisplay = false;         // neither a display nor a Qt platform in its environment
 };
 
 // A started child. Its stderr goes to a file in the settings home, shown when

@@ -23,6 +23,7 @@
 // `name: value` lines (ratios with their spread) and never judges them.
 
 #include "app/RigControl.h"
+#include "app/StationHost.h"
 #include "dialog/VfoControlDlg.h"
 #include "framework/Afx.h"
 #include "remote/RigctlServer.h"
@@ -270,6 +271,7 @@ bool WaitForAnswer(quint16 port) {
 // it, and rig control in front of it on a free loopback port.
 struct WiredDialog {
     CVfoControlDlg dlg;
+    StationHost host{dlg.GetStation(), nullptr, {}};
     std::optional<RigControl> rig;
 
     // The port rig control listens on, once COM1 is held; else nothing.
@@ -279,8 +281,8 @@ struct WiredDialog {
         dlg.Create();
         RigctlConfig config;
         config.port = 0;
-        rig.emplace(dlg, config);
-        if (!rig->SetEnabled(true) || !dlg.m_link.IsHeld()) return std::nullopt;
+        rig.emplace(host, config);
+        if (!rig->SetEnabled(true) || !dlg.Link().IsHeld()) return std::nullopt;
         return rig->Status().port;
     }
 };
@@ -307,7 +309,7 @@ DialogFigures ThroughTheDialog(QApplication& app, std::optional<quint16> rigctld
 
     std::atomic<bool> reading{false};
     std::atomic<bool> asked{false};
-    QObject::connect(&dlg.m_link, &VfoLink::readFinished, [&] { reading = false; });
+    QObject::connect(&dlg.GetStation(), &Station::readFinished, [&] { reading = false; });
     std::thread client([&] {
         std::vector<double> sets;
         const auto get = [](int) { return std::string("f\n"); };
@@ -328,7 +330,7 @@ DialogFigures ThroughTheDialog(QApplication& app, std::optional<quint16> rigctld
             &dlg,
             [&] {
                 dlg.SendNotify(IDC_READ_VFO, Notify::Clicked);
-                reading = dlg.m_link.IsReading();
+                reading = dlg.Link().IsReading();
                 asked = true;
             },
             Qt::QueuedConnection);

@@ -104,7 +104,7 @@ void BM_MemoryRead(benchmark::State& state) {
         simulator.push_back(bare.Once());
 
         Clock::time_point start = Clock::now();
-        dlg.m_link.Open(QStringLiteral("COM1"));
+        dlg.GetStation().Open(QStringLiteral("COM1"));
         reopen.push_back(Microseconds(Clock::now() - start) / 1000.0);
 
         dlg.m_vfo.correction[BandOfLetter('K')] = 0;
@@ -114,7 +114,7 @@ void BM_MemoryRead(benchmark::State& state) {
         button->click();
         // The reply is awaited from the event loop: the read ends when the
         // fields are decoded.
-        RunUntil([&dlg] { return !dlg.m_link.IsReading(); }, std::chrono::seconds(10));
+        RunUntil([&dlg] { return !dlg.Link().IsReading(); }, std::chrono::seconds(10));
         const Clock::duration took = Clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         roundTrip.push_back(Microseconds(took) / 1000.0);

@@ -283,10 +283,13 @@ TEST_F(PlainTextLabels, ShowMarkupAsItStandsAndTheirTooltipsLoadNothing) {
     for (QLabel* label : dlg->m_statusLine.findChildren<QLabel*>()) {
         if (label->text().isEmpty()) continue;
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
-        EXPECT_TRUE(label->text().contains(markup)) << label->text().toStdString();
         shown.push_back(label);
     }
     EXPECT_EQ(shown.size(), 2u) << "the link's state and rig control's";
+    // Too long for the line, the texts show in part; the whole ones are the
+    // tooltips below.
+    EXPECT_TRUE(dlg->m_statusLine.LinkText().contains(markup)) << dlg->m_statusLine.LinkText().toStdString();
+    EXPECT_TRUE(dlg->m_statusLine.RigControlText().contains(markup));
     shown.push_back(Button(IDC_COM1));
     for (QWidget* widget : shown) {
         SCOPED_TRACE(widget->toolTip().toStdString());

@@ -6,6 +6,7 @@
 // VFO_FIXTURE_NAME   its name, as it says it ran
 // VFO_FIXTURE_ID     the identifier in its note; no note without it
 // VFO_FIXTURE_ENTRY  exports vfoRigControlEntry
+// VFO_FIXTURE_UNBOUND needs a symbol that no library defines
 
 #include "app/RigControlBuildNote.h"
 #include "app/RigControlModule.h"
@@ -40,8 +41,16 @@ VFO_RIGCTL_BUILD_NOTE(VFO_FIXTURE_ID);
 constexpr std::size_t kBulkBytes = std::size_t{1} << 17;
 const char kBulk[kBulkBytes] = {'!'};
 
+#ifdef VFO_FIXTURE_UNBOUND
+// As a module built for a program that exports what this process does not.
+extern "C" int vfoFixtureDefinedNowhere();
+#endif
+
 // True for the fixture's own name, read with the bulk's last page.
 bool IsListenAddress(const QString& text) {
+#ifdef VFO_FIXTURE_UNBOUND
+    if (text.isEmpty()) return vfoFixtureDefinedNowhere() != 0;
+#endif
     const volatile char* const bulk = kBulk;
     return bulk[0] == '!' && bulk[kBulkBytes - 1] == 0 && text == QLatin1String(VFO_FIXTURE_NAME);
 }

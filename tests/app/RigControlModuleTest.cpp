@@ -161,15 +161,28 @@ TEST_F(ModuleFolder, AFifoOrAFileFarTooLargeIsNotRead) {
     EXPECT_EQ(ModulesRun(), QByteArray());
 }
 
-// The module of this build in a process that is not the program (this test
-// exports none of the dialog's symbols): the dynamic loader's refusal, said
-// of the module's file, not of the copy's name in /proc.
-TEST_F(ModuleFolder, AModuleTheProcessCannotBindSaysWhatIsMissing) {
+// The module of this build in a process that is not the program, which
+// exports nothing: the module binds no symbol of the program, only of the
+// libraries it names, so it loads here as in the program.
+TEST_F(ModuleFolder, TheModuleBindsNothingOfTheProgram) {
     ASSERT_NO_FATAL_FAILURE(PutModule(RealModule()));
+    QString why;
+    const RigControlEntry* entry = LoadRigControlModule(ModulePath(), &why);
+    ASSERT_NE(entry, nullptr) << qPrintable(why);
+    EXPECT_TRUE(entry->isListenAddress(QStringLiteral("127.0.0.1")));
+    EXPECT_FALSE(entry->isListenAddress(QStringLiteral("0")));
+}
+
+// A module that needs a symbol the process lacks (as one built for a program
+// that exported its own): the dynamic loader's refusal, said of the module's
+// file, not of the copy's name in /proc.
+TEST_F(ModuleFolder, AModuleTheProcessCannotBindSaysWhatIsMissing) {
+    ASSERT_NO_FATAL_FAILURE(PutModule(Fixture(VFO_FIXTURE_UNBOUND)));
     QString why;
     EXPECT_EQ(LoadRigControlModule(ModulePath(), &why), nullptr);
     EXPECT_TRUE(why.startsWith(kModuleName + QStringLiteral(" cannot be loaded: undefined symbol: ")))
         << qPrintable(why);
+    EXPECT_EQ(ModulesRun(), QByteArray());
 }
 
 // What runs is the copy checked: the module's file cut short or overwritten

@@ -3,6 +3,7 @@
 // on the frequency, and what cannot be done changes nothing.
 
 #include "app/RigControl.h"
+#include "app/StationHost.h"
 #include "app/VfoControlApp.h"
 #include "dialog/FrequencyReadout.h"
 #include "dialog/ReadoutDigits.h"
@@ -100,6 +101,35 @@ private:
     Callback m_callback;
 };
 
+// Rig control in front of the window as the application wires it: the
+// station through its host, rig control's state on the status line, and the
+// status line's switch.
+class RigInWindow {
+public:
+    RigInWindow(CVfoControlDlg& dlg, const RigctlConfig& config)
+        : m_host(dlg.GetStation(), nullptr,
+                 [&dlg](bool on, const QString& text) {
+                     dlg.m_statusLine.SetRigControlChecked(on);
+                     dlg.m_statusLine.SetRigControlText(text);
+                 }),
+          m_rig(m_host, config) {
+        QObject::connect(&dlg.m_statusLine, &CStatusLine::rigControlToggled, &m_rig, [this](bool on) {
+            m_switchedInWindow = true;
+            m_rig.SetEnabled(on);
+        });
+    }
+
+    bool SetEnabled(bool on) { return m_rig.SetEnabled(on); }
+    bool IsEnabled() const { return m_rig.IsEnabled(); }
+    bool IsSwitchedInWindow() const { return m_switchedInWindow; }
+    const RigctlStatus& Status() const { return m_rig.Status(); }
+
+private:
+    StationHost m_host;
+    RigControl m_rig;
+    bool m_switchedInWindow = false;
+};
+
 class RigControlTest : public DialogTest {
 protected:
     // The dialog on COM1 and rig control listening on a free loopback port.
@@ -107,20 +137,23 @@ protected:
         OpenDialog(comPort);
         RigctlConfig config;
         config.port = 0;
-        rig = std::make_unique<RigControl>(*dlg, config);
+        rig = std::make_unique<RigInWindow>(*dlg, config);
         ASSERT_TRUE(rig->SetEnabled(true)) << rig->Status().error.toStdString();
         port = rig->Status().port;
     }
 
-    // Band E with the correction (none: band "0"), selected as UP does but
-    // without a frame, and the DDS frequency; the window shows it.
+    // Band E with the correction (none: band "0") in the window's table, and
+    // the station tuned to it and the DDS frequency (its frames taken); the
+    // window shows it.
     void OnBand(std::optional<std::uint32_t> correction, bool subtract, std::uint32_t dds) {
         dlg->m_vfo.correction[kBandE] = correction.value_or(0);
         dlg->m_vfo.subtract[kBandE] = subtract ? 1 : 0;
-        dlg->m_strBand = correction ? QStringLiteral("E") : QStringLiteral("0");
-        dlg->m_vfo.frequency = dds;
         dlg->UpdateData(FALSE);
-        dlg->ShowFrequency();
+        const int band = correction ? kBandE : kNoBand;
+        const bool newBand = dlg->GetStation().State().band != band;
+        ASSERT_EQ(dlg->GetStation().TuneTo({band, dds}), std::optional<SendStatus>(SendStatus::Sent));
+        TakeBytes(newBand ? 6 : 4);
+        ASSERT_TRUE(WaitUntil([&] { return dlg->m_strBand == BandText(band); }));
     }
 
     // The simulator received exactly one set-frequency frame since the last
@@ -159,7 +192,7 @@ protected:
         return ranges.join(',').toStdString();
     }
 
-    std::unique_ptr<RigControl> rig;
+    std::unique_ptr<RigInWindow> rig;
     quint16 port = 0;
 };
 
@@ -274,8 +307,8 @@ TEST_F(RigControlTest, RefusedTuningChangesNothing) {
             // A VFO at the line's pace, and band frames as a client that
             // floods band changes leaves them.
             vfo.SetInputPaced(true);
-            while (dlg->m_link.BytesWaiting() <= kMaxWaitingBytes - 6)
-                ASSERT_EQ(dlg->m_link.Send(BandSelectFrame(0)), SendStatus::Sent);
+            while (dlg->Link().BytesWaiting() <= kMaxWaitingBytes - 6)
+                ASSERT_EQ(dlg->GetStation().SelectBand(kNoBand), SendStatus::Sent);
         }
         const QStringList before = State();
         const QString readout = dlg->ReadoutText();
@@ -714,7 +747,7 @@ TEST_F(RigControlTest, StatusLineShowsAndSwitches) {
     ASSERT_TRUE(rigctld.WaitListening());
     RigctlConfig taken;
     taken.port = rigctld.port;
-    RigControl second(*dlg, taken);
+    RigInWindow second(*dlg, taken);
     EXPECT_FALSE(second.SetEnabled(true));
     EXPECT_TRUE(dlg->m_statusLine.IsRigControlChecked());
     const QString text = dlg->m_statusLine.RigControlText();
@@ -852,7 +885,7 @@ TEST_F(RigControlSettings, TheDemoStartsOnTheCalculatorsBandTable) {
     RunApp(options, [&](CVfoControlDlg& d) {
         EXPECT_EQ(TakeBytes(1), Bytes{0x58});  // the memory read, before anything else
         ASSERT_TRUE(
-            WaitUntil([&] { return !d.m_link.IsReading() && d.m_vfo.correction != VfoState{}.correction; }));
+            WaitUntil([&] { return !d.Link().IsReading() && d.m_vfo.correction != VfoState{}.correction; }));
         const VfoState read = d.m_vfo;
         d.OnCalculate();
         EXPECT_EQ(d.m_vfo.correction, read.correction);

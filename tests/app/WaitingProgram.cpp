@@ -44,7 +44,7 @@ struct Wait {
 
 constexpr Wait kWaits[] = {
     {"read", [](CVfoControlDlg& dlg) { Click(dlg, IDC_READ_VFO); },
-     [](const CVfoControlDlg& dlg) { return dlg.m_link.IsReading(); }},
+     [](const CVfoControlDlg& dlg) { return dlg.Link().IsReading(); }},
     {"menu",
      [](CVfoControlDlg& dlg) {
          Later(dlg, [](CVfoControlDlg& d) {

@@ -23,7 +23,7 @@ using DialogStart = DialogTest;
 TEST_F(DialogStart, FreshStartShowsTheDesignedDefaults) {
     OpenDialog(1);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(", ").toStdString();
-    EXPECT_TRUE(dlg->m_link.HasOpened());
+    EXPECT_TRUE(dlg->Link().HasOpened());
     EXPECT_TRUE(Button(IDC_COM1)->isChecked());
     EXPECT_EQ(Edit(IDC_FREQUENCY)->text(), "5000000");
     EXPECT_EQ(Edit(IDC_SPEED)->text(), "2000");
@@ -97,7 +97,7 @@ TEST_F(DialogStart, SavedPortOutsideOneToFourOpensNothing) {
         OpenDialog(port);
         for (int id = IDC_COM1; id <= IDC_COM4; ++id)
             EXPECT_FALSE(Button(id)->isChecked()) << port;
-        EXPECT_FALSE(dlg->m_link.HasOpened());
+        EXPECT_FALSE(dlg->Link().HasOpened());
         EXPECT_TRUE(messages.texts().isEmpty());
     }
 }
@@ -110,7 +110,7 @@ TEST_F(DialogStart, MissingSavedPortIsReportedAndItsRadioStillChecked) {
     EXPECT_EQ(messages.requests[0].caption, "vfocontrol");
     EXPECT_EQ(messages.requests[0].type, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_TRUE(Button(IDC_COM3)->isChecked());
-    EXPECT_FALSE(dlg->m_link.HasOpened());
+    EXPECT_FALSE(dlg->Link().HasOpened());
 }
 
 TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
@@ -121,7 +121,7 @@ TEST_F(DialogStart, PortRadiosOpenThePortAndFollowTheLastClick) {
     EXPECT_EQ(dlg->m_nComPort, 3);
     EXPECT_TRUE(Button(IDC_COM3)->isChecked());
     EXPECT_FALSE(Button(IDC_COM1)->isChecked()) << "the radios form one group";
-    EXPECT_TRUE(dlg->m_link.HasOpened()) << "the flag stays set once a port has opened";
+    EXPECT_TRUE(dlg->Link().HasOpened()) << "the flag stays set once a port has opened";
 
     // Sends after the failed open cannot go out, and each byte says so.
     messages.clear();

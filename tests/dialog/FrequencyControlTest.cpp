@@ -568,14 +568,14 @@ TEST_F(FrequencyControlTest, AScanStepIntoAStalledLineStopsTheScanAndIsToldOnce)
     ASSERT_EQ(::unlockpt(master), 0);
     SetPortDevice(QStringLiteral("COM1"), QString::fromLocal8Bit(::ptsname(master)));
     OpenDialog();
-    ASSERT_TRUE(dlg->m_link.IsHeld());
+    ASSERT_TRUE(dlg->Link().IsHeld());
     LoadMemories({1, 2});
 
     // Topped up right before every tick: the kernel's side of the pty may
     // still take some of what waits, and the step must find no room.
     ScanTickCounter counter(*dlg);
     counter.onTick = [this] {
-        for (int n = 0; dlg->m_link.Send(BandSelectFrame(0)) == SendStatus::Sent; ++n) {
+        for (int n = 0; dlg->GetStation().SelectBand(kNoBand) == SendStatus::Sent; ++n) {
             if (n == 1'000'000) {
                 ADD_FAILURE() << "the line never filled";
                 return;
@@ -594,12 +594,12 @@ TEST_F(FrequencyControlTest, AScanStepIntoAStalledLineStopsTheScanAndIsToldOnce)
     EXPECT_TRUE(Idle());
     EXPECT_EQ(dlg->m_bScanSelection, 0);
     EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgComBufferError)});
-    EXPECT_TRUE(dlg->m_link.IsHeld()) << "backpressure is no lost device";
+    EXPECT_TRUE(dlg->Link().IsHeld()) << "backpressure is no lost device";
 }
 
 TEST_F(FrequencyControlTest, WithoutAPortNoScanStartsAndRecallReportsEachByte) {
     OpenDialog(0);
-    ASSERT_FALSE(dlg->m_link.HasOpened());
+    ASSERT_FALSE(dlg->Link().HasOpened());
 
     Click(IDC_SCAN_SELECTION);
     EXPECT_TRUE(Idle());

@@ -35,13 +35,13 @@ protected:
     void Pull(vfosim::PtyVfo& device) {
         ASSERT_TRUE(QFile::remove(link));
         device.HangUp();
-        ASSERT_TRUE(WaitUntil([&] { return dlg->m_link.State() == LinkState::Gone; }));
+        ASSERT_TRUE(WaitUntil([&] { return dlg->Link().State() == LinkState::Gone; }));
     }
 
     // ... and opened again by itself.
     vfosim::PtyVfo& PlugBackIn() {
         vfosim::PtyVfo& device = LinkedPortTest::PlugBackIn();
-        EXPECT_TRUE(WaitUntil([&] { return dlg->m_link.State() == LinkState::Reopened; }));
+        EXPECT_TRUE(WaitUntil([&] { return dlg->Link().State() == LinkState::Reopened; }));
         return device;
     }
 

@@ -221,10 +221,10 @@ TEST_F(MemoryReadTest, AReadBehindAFullQueueFollowsEveryWaitingFrameAndCompletes
     };
     constexpr qint64 kRoom = 2 + 4 + 6;  // one more band change, then the correction
     int band = kNoBand;
-    for (UINT i = 0; dlg->m_link.BytesWaiting() + kRoom <= kMaxWaitingBytes; ++i) {
+    for (UINT i = 0; dlg->Link().BytesWaiting() + kRoom <= kMaxWaitingBytes; ++i) {
         band = i % 2 == 0 ? 0 : 2;  // A, C, A, ...
         const UINT dds = 5'000'000 + i;
-        ASSERT_EQ(dlg->TuneTo({band, dds}), std::optional<SendStatus>(SendStatus::Sent)) << i;
+        ASSERT_EQ(dlg->GetStation().TuneTo({band, dds}), std::optional<SendStatus>(SendStatus::Sent)) << i;
         append({0x5A, static_cast<std::uint8_t>(5 * band)});
         append(FrequencyFrame(dds));
     }
@@ -234,7 +234,7 @@ TEST_F(MemoryReadTest, AReadBehindAFullQueueFollowsEveryWaitingFrameAndCompletes
     append({0x58});
 
     Click(IDC_READ_VFO);
-    ASSERT_TRUE(WaitUntil([this] { return !dlg->m_link.IsReading(); }, 60000)) << "the read did not end";
+    ASSERT_TRUE(WaitUntil([this] { return !dlg->Link().IsReading(); }, 60000)) << "the read did not end";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
     EXPECT_EQ(dlg->m_vfo.correction[0], 40'000'000u) << "band A's correction was not read back";
     EXPECT_EQ(TakeBytes(expected.size()), expected);
@@ -243,7 +243,7 @@ TEST_F(MemoryReadTest, AReadBehindAFullQueueFollowsEveryWaitingFrameAndCompletes
     if (band != 2) after = {0x5A, 10};
     const Bytes frequency = FrequencyFrame(7'050'000);
     after.insert(after.end(), frequency.begin(), frequency.end());
-    EXPECT_EQ(dlg->TuneTo({2, 7'050'000}), std::optional<SendStatus>(SendStatus::Sent));
+    EXPECT_EQ(dlg->GetStation().TuneTo({2, 7'050'000}), std::optional<SendStatus>(SendStatus::Sent));
     EXPECT_EQ(TakeBytes(after.size()), after);
     EXPECT_EQ(vfo.Frequency(), std::optional<std::uint32_t>(7'050'000));
     EXPECT_EQ(vfo.BandByte(), std::optional<std::uint8_t>(10));
@@ -341,7 +341,7 @@ TEST_F(DialogTest, ASilentVfoKeepsTheWindowAliveAndNothingCutsIntoTheRead) {
     int ticksDuringRead = 0;
     bool tunedDuringRead = false;  // a tick recalled the memory it could not send
     ticks.onTick = [&] {
-        if (!dlg->m_link.IsReading()) return;
+        if (!dlg->Link().IsReading()) return;
         tunedDuringRead = tunedDuringRead || dlg->m_vfo.frequency != 5'000'000;
         if (++ticksDuringRead == 2) {
             dlg->update();
@@ -350,8 +350,8 @@ TEST_F(DialogTest, ASilentVfoKeepsTheWindowAliveAndNothingCutsIntoTheRead) {
     };
     PaintCounter painted(*dlg);
     Click(IDC_READ_VFO);
-    ASSERT_TRUE(dlg->m_link.IsReading()) << "the click waited for the reply";
-    EXPECT_TRUE(WaitUntil([&] { return !dlg->m_link.IsReading(); }));
+    ASSERT_TRUE(dlg->Link().IsReading()) << "the click waited for the reply";
+    EXPECT_TRUE(WaitUntil([&] { return !dlg->Link().IsReading(); }));
 
     EXPECT_GE(ticksDuringRead, 2) << "the scan timer did not tick while the read waited";
     EXPECT_FALSE(tunedDuringRead);
@@ -375,15 +375,15 @@ TEST_F(DialogTest, ACloseWhileTheReadWaitsIsSwallowed) {
     OpenDialog();
     vfo.SetReplyMode(vfosim::ReplyMode::kSilent);
     Click(IDC_READ_VFO);
-    ASSERT_TRUE(dlg->m_link.IsReading());
+    ASSERT_TRUE(dlg->Link().IsReading());
 
     EXPECT_FALSE(dlg->windowHandle()->close()) << "the close box closed the window";
     EXPECT_FALSE(dlg->close());
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(dlg->IsEnded());
-    EXPECT_TRUE(dlg->m_link.IsReading()) << "the read was abandoned";
+    EXPECT_TRUE(dlg->Link().IsReading()) << "the read was abandoned";
 
-    EXPECT_TRUE(WaitUntil([&] { return !dlg->m_link.IsReading(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !dlg->Link().IsReading(); }));
     EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kMsgNoDataReceived)});
     EXPECT_EQ(TakeBytes(1), Bytes{0x58});
     EXPECT_TRUE(dlg->isVisible());

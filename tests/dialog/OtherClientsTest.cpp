@@ -1,12 +1,14 @@
-// What another way in (network rig control) uses of the dialog: the one
-// change signal, which tells of every new DDS frequency and band, whichever
-// way they changed, and of nothing else; and tuning without a word to the user.
+// The window beside other clients of the station (network rig control): its
+// change signal, which tells of every new DDS frequency and band the window
+// shows, whichever way they changed, and of nothing else; and what another
+// client tunes, shown without a word to the user.
 
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 #include "vfo/FrequencyRule.h"
 
+#include <QCoreApplication>
 #include <QSlider>
 
 #include <optional>
@@ -57,7 +59,7 @@ TEST_F(DialogTest, TuneToSendsShowsAndSaysWhatBecameOfTheFrame) {
     QObject::connect(dlg.get(), &CVfoControlDlg::vfoChanged,
                      [&](const VfoState& vfo) { told.emplace_back(vfo.frequency, vfo.band); });
 
-    EXPECT_EQ(dlg->TuneTo({kNoBand, 7'050'000}), std::optional<SendStatus>(SendStatus::Sent));
+    EXPECT_EQ(dlg->GetStation().TuneTo({kNoBand, 7'050'000}), std::optional<SendStatus>(SendStatus::Sent));
     EXPECT_EQ(TakeBytes(4), (Bytes{0x55, 0x6B, 0x93, 0x10}));
     EXPECT_FALSE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
     EXPECT_FALSE(IsChecked(IDC_SCAN_SELECTION));
@@ -68,7 +70,7 @@ TEST_F(DialogTest, TuneToSendsShowsAndSaysWhatBecameOfTheFrame) {
     EXPECT_EQ(dlg->m_vfo.correction[0], 0u);
 
     // Above 12 MHz nothing changes and nothing is sent.
-    EXPECT_EQ(dlg->TuneTo({kNoBand, 12'000'001}), std::nullopt);
+    EXPECT_EQ(dlg->GetStation().TuneTo({kNoBand, 12'000'001}), std::nullopt);
     EXPECT_EQ(dlg->m_vfo.frequency, 7'050'000u);
     EXPECT_TRUE(NothingMoreSent());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
@@ -78,7 +80,9 @@ TEST_F(DialogTest, TuneToSendsShowsAndSaysWhatBecameOfTheFrame) {
 TEST_F(DialogTest, TuneToWithoutAPortOpensNoBox) {
     OpenDialog(0);
     messages.clear();
-    EXPECT_EQ(dlg->TuneTo({kNoBand, 7'050'000}), std::optional<SendStatus>(SendStatus::NoPortSelected));
+    EXPECT_EQ(dlg->GetStation().TuneTo({kNoBand, 7'050'000}),
+              std::optional<SendStatus>(SendStatus::NoPortSelected));
+    QCoreApplication::processEvents();  // the window hears of it from the event loop
     EXPECT_EQ(dlg->ReadoutText(), "   07.050.000 Hz ");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }

@@ -5,6 +5,8 @@ vfo_add_test(dialog_core_tests
     ${CMAKE_CURRENT_LIST_DIR}/DialogStartTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExchangeFocusTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PortAssignmentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusLineTest.cpp
   LIBS vfo_dialog_test_support)
 # The layout once more on a system without the dialog's face.
 vfo_test_in_font_set(dialog_core_tests DialogStart.LayoutKeepsEveryCaptionReadable fallback)
+vfo_test_in_font_set(dialog_core_tests StatusLineLayout.EveryLinkStateShowsWholeOrElidedAndTheBoxStays fallback)

@@ -151,7 +151,7 @@ void DialogTest::Click(int id) {
 
 void DialogTest::ReadFromVfo() {
     Click(IDC_READ_VFO);
-    EXPECT_TRUE(WaitUntil([this] { return !dlg->m_link.IsReading(); })) << "the read did not end";
+    EXPECT_TRUE(WaitUntil([this] { return !dlg->Link().IsReading(); })) << "the read did not end";
 }
 
 void DialogTest::TypeInto(int id, const QString& text) {

@@ -1,0 +1,199 @@
+// vfocontrol --headless as a process, with no display and no Qt platform
+// named: it reads the VFO's memory for the band table, serves rig control,
+// follows the adapter when it is pulled and plugged back in, and keeps the
+// band and frequency a client tuned when the system asks it to end.
+
+#include "sim/PtyVfo.h"
+#include "sim/VfoModel.h"
+#include "tests/remote/RigctlClient.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// 14 074 000 Hz on the demo's table: band E subtracts from 19.5 MHz.
+const Bytes kTo20m = {0x5A, 20, 0x55, 0x52, 0xCB, 0x50};
+
+quint16 FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+vfosim::EepromImage DemoImage() {
+    vfosim::EepromImage image{};
+    std::string error;
+    EXPECT_TRUE(vfosim::LoadImageFile(VFO_DEMO_IMAGE, &image, &error)) << error;
+    return image;
+}
+
+class Headless : public ::testing::Test {
+protected:
+    Headless() {
+        std::string error;
+        EXPECT_TRUE(vfo->MakeLink(link.toStdString(), &error)) << error;
+        QSettings settings(SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Ports/COM1"), link);
+        settings.setValue(QStringLiteral("RigControl/Port"), port);
+    }
+    ~Headless() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+
+    QString SettingsFile() const {
+        return home.filePath(QStringLiteral("config/ZORVAN_DDS/vfocontrol.conf"));
+    }
+
+    // Started with nothing of a desktop in its environment; it says where
+    // rig control listens once it does.
+    void Start() {
+        QProcessEnvironment environment = BareEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        program.setProcessEnvironment(environment);
+        out.clear();
+        err.clear();
+        program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--headless")});
+        ASSERT_TRUE(program.waitForStarted());
+        const QByteArray listening =
+            QStringLiteral("rig control listening on 127.0.0.1:%1\n").arg(port).toUtf8();
+        ASSERT_TRUE(WaitUntil([&] { return Output().contains(listening); }, 60000))
+            << Output().constData() << Errors().constData();
+    }
+
+    QByteArray Output() {
+        out += program.readAllStandardOutput();
+        return out;
+    }
+    QByteArray Errors() {
+        err += program.readAllStandardError();
+        return err;
+    }
+    bool Logged(const QByteArray& line, int times = 1) {
+        return WaitUntil([&] { return Errors().count("vfocontrol: " + line + '\n') >= times; }, 60000);
+    }
+
+    // Waits for the VFO to have received n more bytes and returns them.
+    Bytes TakeBytes(vfosim::PtyVfo& device, std::size_t n) {
+        const std::size_t want = taken + n;
+        EXPECT_TRUE(WaitUntil([&] { return device.ReceivedBytes().size() >= want; }, 60000))
+            << "received " << device.ReceivedBytes().size() - taken << " of " << n;
+        const Bytes all = device.ReceivedBytes();
+        const std::size_t end = std::min(all.size(), want);
+        Bytes bytes(all.begin() + static_cast<std::ptrdiff_t>(std::min(taken, end)),
+                    all.begin() + static_cast<std::ptrdiff_t>(end));
+        taken = end;
+        return bytes;
+    }
+
+    void EndWith(int signal) {
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(60000)) << "still running";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << Errors().constData();
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir folder;
+    const QString link = folder.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    const quint16 port = FreePort();
+    std::unique_ptr<vfosim::PtyVfo> vfo = std::make_unique<vfosim::PtyVfo>(DemoImage());
+    QProcess program;
+    QByteArray out;
+    QByteArray err;
+    std::size_t taken = 0;
+};
+
+TEST_F(Headless, TunesByTheVfosTableFollowsTheAdapterAndKeepsTheTuningAtTheEnd) {
+    ASSERT_NE(port, 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(TakeBytes(*vfo, 1), Bytes{0x58}) << "the memory is read when the port opens";
+    ASSERT_TRUE(Logged("band table: read from the VFO")) << Errors().constData();
+    EXPECT_TRUE(Errors().contains(QStringLiteral("vfocontrol: COM1: %1 is open.").arg(link).toUtf8()))
+        << Errors().constData();
+
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    EXPECT_EQ(client.Ask("F 14074000\n", "\n"), "RPRT 0\n");
+    EXPECT_EQ(TakeBytes(*vfo, kTo20m.size()), kTo20m) << "band-select, then the frequency";
+    EXPECT_EQ(client.Ask("f\n", "\n"), "14074000\n");
+
+    // Pulled: the link goes, then the line. Plugged back: the memory is read
+    // again and the VFO put back on what it was tuned to.
+    ASSERT_TRUE(QFile::remove(link));
+    vfo->HangUp();
+    const QByteArray gone = QStringLiteral("vfocontrol: COM1: %1 is gone.").arg(link).toUtf8();
+    ASSERT_TRUE(WaitUntil([&] { return Errors().contains(gone); }, 60000)) << Errors().constData();
+    vfosim::PtyVfo back(DemoImage());
+    std::string error;
+    ASSERT_TRUE(back.MakeLink(link.toStdString(), &error)) << error;
+    taken = 0;
+    Bytes expected = {0x58};
+    expected.insert(expected.end(), kTo20m.begin(), kTo20m.end());
+    EXPECT_EQ(TakeBytes(back, expected.size()), expected);
+    ASSERT_TRUE(Logged("band table: read from the VFO", 2)) << Errors().constData();
+    EXPECT_EQ(client.Ask("f\n", "\n"), "14074000\n");
+
+    ASSERT_NO_FATAL_FAILURE(EndWith(SIGTERM));
+    QSettings stored(SettingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("Headless/Band")).toInt(), 4);
+    EXPECT_EQ(stored.value(QStringLiteral("Headless/Frequency")).toInt(), 19'500'000 - 14'074'000);
+}
+
+// The next start puts the VFO back on the band and frequency kept, once its
+// memory is read.
+TEST_F(Headless, AStartResendsTheBandAndFrequencyKept) {
+    ASSERT_NE(port, 0);
+    {
+        QSettings settings(SettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Headless/Band"), 4);
+        settings.setValue(QStringLiteral("Headless/Frequency"), 5'426'000);
+    }
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Bytes expected = {0x58};
+    expected.insert(expected.end(), kTo20m.begin(), kTo20m.end());
+    EXPECT_EQ(TakeBytes(*vfo, expected.size()), expected);
+    ASSERT_TRUE(Logged("band table: read from the VFO")) << Errors().constData();
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    EXPECT_EQ(client.Ask("f\n", "\n"), "14074000\n");
+    ASSERT_NO_FATAL_FAILURE(EndWith(SIGHUP));
+}
+
+// A VFO whose memory cannot be read: the frequency is answered, tuning by
+// it refused with a clear status, and nothing reaches the VFO but the read.
+TEST_F(Headless, WithoutTheTableTuningIsRefusedAndTheFrequencyAnswered) {
+    ASSERT_NE(port, 0);
+    vfo->SetReplyMode(vfosim::ReplyMode::kSilent);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(TakeBytes(*vfo, 1), Bytes{0x58});
+    ASSERT_TRUE(Logged("band table: unknown, the VFO's memory could not be read: tuning refused until it is"))
+        << Errors().constData();
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    EXPECT_EQ(client.Ask("F 14074000\n", "\n"), "RPRT -6\n");
+    EXPECT_EQ(client.Ask("f\n", "\n"), "5000000\n");
+    EXPECT_FALSE(WaitUntil([&] { return vfo->ReceivedBytes().size() > 1; }, 300)) << "a frame was sent";
+    ASSERT_NO_FATAL_FAILURE(EndWith(SIGINT));
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The status line with the longest texts the link and rig control give: the
+// device a 120-character /dev/serial/by-id-like path (a link in a temporary
+// folder to the simulator's pty), in every state of the link. Each text shows
+// whole or given way in its middle, all of it in the tooltip; nothing
+// overlaps; the "Rig control" box stays where it is.
+
+#include "res/resource.h"
+#include "tests/support/DialogFixture.h"
+#include "tests/support/LayoutCheck.h"
+#include "vfo/VfoLink.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTextDocument>
+
+#include <string>
+
+namespace {
+
+// Padded so that the path in the temporary folder is at least 120 characters.
+const QString kLongName =
+    QStringLiteral(
+        "usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_4c3f8a2b9d71e011b0c2d4f5a6e7-if00-port0")
+        .leftJustified(108, QLatin1Char('x'));
+
+const DeviceIdentity kAdapter{"10c4", "ea60",         "4c3f8a2b9d71e011b0c2d4f5a6e7",
+                              "00",   "Silicon Labs", "CP2102N USB to UART Bridge Controller"};
+const DeviceIdentity kStranger{"0403", "6001", "A50285BIA50285BIA50285BI", "00", "FTDI", "FT232R USB UART"};
+
+class StatusLineLayout : public LinkedPortTest {
+protected:
+    StatusLineLayout() : LinkedPortTest(kLongName) {}
+
+    QLabel* Label(const char* name) const {
+        for (QLabel* label : dlg->m_statusLine.findChildren<QLabel*>())
+            if (label->accessibleName() == QLatin1String(name)) return label;
+        ADD_FAILURE() << "no label " << name;
+        return nullptr;
+    }
+
+    // Shows `whole` whole, or all but a middle part that gave way to an
+    // ellipsis, inside the label; all of it in the tooltip.
+    static void ExpectWholeOrElided(const QLabel& label, const QString& whole) {
+        SCOPED_TRACE(whole.toStdString());
+        const QString shown = label.text();
+        QTextDocument tip;
+        tip.setHtml(label.toolTip());
+        EXPECT_EQ(tip.toPlainText(), whole);
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.contentsRect().width())
+            << shown.toStdString();
+        if (shown == whole) return;
+        const QStringList ends = shown.split(QChar(0x2026));
+        ASSERT_EQ(ends.size(), 2) << shown.toStdString();
+        EXPECT_TRUE(whole.startsWith(ends[0]) && whole.endsWith(ends[1])) << shown.toStdString();
+        EXPECT_LT(ends[0].size() + ends[1].size(), whole.size());
+        // What the line says is there to read, not only an ellipsis.
+        EXPECT_GE(ends[0].size() + ends[1].size(), 10) << shown.toStdString();
+    }
+
+    // The link's state as the line has it, under each text rig control can give.
+    void ExpectLineReadable(const char* state) {
+        SCOPED_TRACE(state);
+        const QString linkText = dlg->LinkStateText();
+        ASSERT_EQ(dlg->m_statusLine.LinkText(), linkText);
+        const QString listening = QStringLiteral("listening on 127.0.0.1:4532, 0 clients");
+        const QString padding(120, QLatin1Char('m'));
+        const struct {
+            QString text;
+            bool whole;  // a state of the usual course: shown in full
+        } rigTexts[] = {
+            {QStringLiteral("off"), true},
+            {listening, true},
+            {QStringLiteral("listening on 192.168.100.200:65535, 12 clients"), true},
+            {QStringLiteral("listening on [2001:db8:85a3:8d3:1319:8a2e:370:7348]:4532, 1 client"), false},
+            {QStringLiteral("cannot listen on 127.0.0.1:4532: The address is protected"), false},
+            {QStringLiteral("cannot start: /usr/lib/x86_64-linux-gnu/vfocontrol/%1/libvfocontrol-rigctl.so: "
+                            "cannot open shared object file: No such file or directory")
+                 .arg(padding),
+             false},
+        };
+        for (const auto& rig : rigTexts) {
+            dlg->m_statusLine.SetRigControlText(rig.text);
+            EXPECT_EQ(dlg->m_statusLine.RigControlText(), rig.text);
+            ExpectWholeOrElided(*Label("Serial link"), linkText);
+            ExpectWholeOrElided(*Label("Rig control state"), rig.text);
+            if (rig.whole) {
+                EXPECT_EQ(Label("Rig control state")->text(), rig.text);
+            }
+            EXPECT_EQ(LayoutFaults(*dlg).join('\n').toStdString(), "") << rig.text.toStdString();
+            EXPECT_EQ(Box(), boxAtStart) << rig.text.toStdString();
+        }
+    }
+
+    QRect Box() const {
+        auto* box = dlg->m_statusLine.findChild<QCheckBox*>();
+        return QRect(box->mapTo(dlg.get(), QPoint()), box->size());
+    }
+
+    void WaitForLinkState(LinkState state) {
+        ASSERT_TRUE(WaitUntil([&] { return dlg->Link().State() == state; }))
+            << dlg->LinkStateText().toStdString();
+    }
+
+    QRect boxAtStart;
+    DeviceIdentity plugged;
+};
+
+TEST_F(StatusLineLayout, EveryLinkStateShowsWholeOrElidedAndTheBoxStays) {
+    ASSERT_GE(link.size(), 120);
+    OpenDialog();
+    boxAtStart = Box();
+    ASSERT_TRUE(boxAtStart.isValid());
+    ExpectLineReadable("open");
+
+    // A port whose device is missing: the open fails, naming it.
+    const QString missing = QStringLiteral("/dev/serial/by-id/") + kLongName;
+    SetPortDevice(QStringLiteral("COM2"), missing);
+    Click(IDC_COM2);
+    WaitForLinkState(LinkState::OpenFailed);
+    EXPECT_TRUE(dlg->LinkStateText().contains(missing));
+    ExpectLineReadable("open failed");
+
+    // COM1 once more, its adapter now known by its identity.
+    plugged = kAdapter;
+    dlg->GetStation().SetIdentityLookup([this](const QString&) { return plugged; });
+    Click(IDC_COM1);
+    WaitForLinkState(LinkState::Open);
+
+    ASSERT_TRUE(QFile::remove(link));
+    vfo.HangUp();
+    WaitForLinkState(LinkState::Gone);
+    ExpectLineReadable("gone");
+
+    PlugBackIn();
+    WaitForLinkState(LinkState::Reopened);
+    ExpectLineReadable("reopened");
+
+    ASSERT_TRUE(QFile::remove(link));
+    back->HangUp();
+    WaitForLinkState(LinkState::Gone);
+    plugged = kStranger;
+    auto stranger = std::move(back);
+    PlugBackIn();
+    WaitForLinkState(LinkState::OtherDevice);
+    EXPECT_TRUE(dlg->LinkStateText().contains(kStranger.serialNumber));
+    ExpectLineReadable("another device");
+}
+
+}  // namespace
