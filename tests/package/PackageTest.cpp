@@ -4,6 +4,9 @@
 // appstreamcli). The package is built by the CTest fixture before these run.
 
 #include "res/Version.h"
+#include "sim/PtyVfo.h"
+#include "sim/VfoModel.h"
+#include "tests/remote/RigctlClient.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -13,9 +16,19 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -265,6 +278,152 @@ TEST_F(Package, ServiceUnitsStartThePackagesProgramAndVerify) {
         const QString said = verify.out + verify.err;
         EXPECT_TRUE(said.isEmpty()) << qPrintable(said);
     }
+}
+
+// The [Service] settings of a unit, each key with its values in order.
+QMultiMap<QString, QString> ServiceSettings(const QString& unitText) {
+    QMultiMap<QString, QString> settings;
+    bool inService = false;
+    for (const QString& line : unitText.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('['))) inService = line == QLatin1String("[Service]");
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (inService && equals > 0 && !line.startsWith(QLatin1Char('#')))
+            settings.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return settings;
+}
+
+quint16 FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// The packaged program started as the system unit starts it: its command
+// line, the environment systemd gives a service plus the unit's own, under
+// a scratch root standing for / (its settings folder made as postinst makes
+// it), no display. As root, as an unprivileged user of its own in the
+// unit's supplementary group only (the machine has no user vfocontrol, so
+// "nobody" stands in), on a serial line of that group as a USB adapter is:
+// the settings file read, the adapter opened, rig control served, the
+// tuning stored where the unit lets it write.
+TEST_F(Package, ProgramRunsAsTheSystemServiceRunsItAndServesRigControl) {
+    QFile unitFile(Installed(QStringLiteral("usr/lib/systemd/system/vfocontrol-headless.service")));
+    ASSERT_TRUE(unitFile.open(QIODevice::ReadOnly));
+    const QMultiMap<QString, QString> unit = ServiceSettings(QString::fromUtf8(unitFile.readAll()));
+    QStringList command = unit.value(QStringLiteral("ExecStart")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_FALSE(command.isEmpty());
+
+    // The scratch root, and the unit's paths under it.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto under = [&](QString value) {
+        return value.replace(QRegularExpression("(^|=)/"), "\\1" + root.path() + '/');
+    };
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"),
+                       QStringLiteral("/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"));
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/nonexistent"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("USER"), unit.value(QStringLiteral("User")));
+    environment.insert(QStringLiteral("LOGNAME"), unit.value(QStringLiteral("User")));
+    for (const QString& assignment : unit.values(QStringLiteral("Environment"))) {
+        const QString mapped = under(assignment);
+        environment.insert(mapped.section(QLatin1Char('='), 0, 0), mapped.section(QLatin1Char('='), 1));
+    }
+    ASSERT_TRUE(environment.contains(QStringLiteral("XDG_CONFIG_HOME")));
+    const QString settingsFolder = environment.value(QStringLiteral("XDG_CONFIG_HOME")) + "/ZORVAN_DDS";
+    QStringList writable;
+    for (const QString& path : unit.values(QStringLiteral("ReadWritePaths")))
+        writable << under(QString(path).remove(QRegularExpression(QStringLiteral("^-"))));
+    EXPECT_TRUE(writable.contains(settingsFolder)) << qPrintable(writable.join(' '));
+
+    // The service's user and group, as far as this machine has them.
+    const bool asRoot = ::geteuid() == 0;
+    const passwd* user = asRoot ? ::getpwnam("nobody") : nullptr;
+    const group* serial = ::getgrnam(qPrintable(unit.value(QStringLiteral("SupplementaryGroups"))));
+    ASSERT_NE(serial, nullptr) << "no group "
+                               << qPrintable(unit.value(QStringLiteral("SupplementaryGroups")));
+    if (asRoot) {
+        ASSERT_NE(user, nullptr) << "no user nobody";
+    }
+    const uid_t uid = asRoot ? user->pw_uid : ::geteuid();
+    const gid_t gid = asRoot ? user->pw_gid : ::getegid();
+    const gid_t serialGid = serial->gr_gid;
+
+    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    vfosim::EepromImage image{};
+    std::string error;
+    ASSERT_TRUE(vfosim::LoadImageFile(VFO_DEMO_IMAGE, &image, &error)) << error;
+    vfosim::PtyVfo vfo(image);
+    const QString adapter =
+        root.filePath(QStringLiteral("dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(adapter).path()));
+    ASSERT_TRUE(vfo.MakeLink(adapter.toStdString(), &error)) << error;
+    {
+        QSettings settings(settingsFolder + "/vfocontrol.conf", QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Ports/COM1"), adapter);
+        settings.setValue(QStringLiteral("Settings/COMPORT"), 1);
+        settings.setValue(QStringLiteral("RigControl/Port"), port);
+    }
+    if (asRoot) {
+        // What the user may reach: the unpacked package, the scratch root;
+        // the settings folder and file its own, the line root:dialout 0660.
+        for (const QString& folder : {m_root.path(), root.path(), root.filePath("etc")})
+            ASSERT_EQ(::chmod(qPrintable(folder), 0755), 0) << qPrintable(folder);
+        ASSERT_EQ(::chown(qPrintable(settingsFolder), uid, gid), 0);
+        ASSERT_EQ(::chown(qPrintable(settingsFolder + "/vfocontrol.conf"), uid, gid), 0);
+        ASSERT_EQ(::chown(vfo.SlavePath().c_str(), 0, serialGid), 0);
+        ASSERT_EQ(::chmod(vfo.SlavePath().c_str(), 0660), 0);
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(QStringLiteral("/"));
+    if (asRoot)
+        program.setChildProcessModifier([uid, gid, serialGid] {
+            if (::setgroups(1, &serialGid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(126);
+        });
+    const QString executable = Installed(command.takeFirst().mid(1));
+    program.start(executable, command);
+    ASSERT_TRUE(program.waitForStarted()) << qPrintable(program.errorString());
+    QByteArray out;
+    QByteArray err;
+    const QByteArray listening = QStringLiteral("rig control listening on 127.0.0.1:%1\n").arg(port).toUtf8();
+    const bool listens = WaitUntil(
+        [&] {
+            out += program.readAllStandardOutput();
+            err += program.readAllStandardError();
+            return out.contains(listening) || program.state() == QProcess::NotRunning;
+        },
+        60000);
+    ASSERT_TRUE(listens && out.contains(listening)) << out.constData() << err.constData();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            err += program.readAllStandardError();
+            return err.contains("vfocontrol: band table: read from the VFO\n");
+        },
+        60000))
+        << err.constData();
+    EXPECT_TRUE(err.contains(QStringLiteral("vfocontrol: COM1: %1 is open.").arg(adapter).toUtf8()))
+        << err.constData();
+
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    EXPECT_EQ(client.Ask("F 14074000\n", "\n"), "RPRT 0\n");
+    EXPECT_EQ(client.Ask("f\n", "\n"), "14074000\n");
+
+    // Stopped as systemctl stop does: SIGTERM, status 0, the tuning stored.
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    err += program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << err.constData();
+    const QFileInfo stored(settingsFolder + "/vfocontrol.conf");
+    EXPECT_EQ(
+        QSettings(stored.filePath(), QSettings::IniFormat).value(QStringLiteral("Headless/Band")).toInt(), 4);
+    EXPECT_EQ(stored.ownerId(), uid) << "written by the service's user";
 }
 
 // The service runs once the administrator enables it, not because the
