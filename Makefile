@@ -12,8 +12,10 @@ $(if $(FONT_PACKAGE),,$(error CMakeLists.txt names no VFO_FONT_PACKAGE))
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
                   $(FONT_PACKAGE) qt6-svg-dev help2man
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
+# systemd and man-db: systemd-analyze verifies the service units, and finds
+# the manual page they name.
 TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
-                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev
+                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev systemd man-db
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 # valgrind: bench/phases counts each phase's instructions with callgrind.
 BENCH_PACKAGES := $(TEST_PACKAGES) valgrind
@@ -26,6 +28,15 @@ FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 # on an Xvfb of their own, with googletest built from Debian's sources.
 WINDOWS_PACKAGES := $(BUILD_PACKAGES) g++-mingw-w64-x86-64-posix qt6-base-dev-tools ninja-build nsis
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest libgtest-dev wine64 wine xvfb
+# arm64 (a Raspberry Pi on Raspberry Pi OS 64-bit), cross-built with Debian's
+# cross compiler and Debian's arm64 libraries beside the host's (multiarch,
+# which may upgrade host packages to the arm64 ones' versions); the host's Qt
+# tools (moc, rcc, uic) and the host build's icon renderer. The suite runs
+# under qemu's user-mode emulation, Hamlib's arm64 library linked into it and
+# googletest built from Debian's sources.
+ARM64_PACKAGES := $(PACKAGE_PACKAGES) crossbuild-essential-arm64 qt6-base-dev-tools \
+                  qt6-base-dev:arm64 qt6-serialport-dev:arm64 libgl-dev:arm64 libfontconfig-dev:arm64
+ARM64_TEST_PACKAGES := $(ARM64_PACKAGES) $(TEST_PACKAGES) googletest libhamlib-dev:arm64
 # make qt-mingw: Debian's Qt sources (dpkg-source), qtserialport's by git,
 # and the archive packed with xz.
 QT_MINGW_PACKAGES := $(WINDOWS_PACKAGES) dpkg-dev git ca-certificates xz-utils
@@ -43,6 +54,11 @@ WINDOWS := build/windows
 WINDOWS_HOST := $(WINDOWS)/host
 WINDOWS_RELEASE := $(WINDOWS)/release
 WINDOWS_TEST := $(WINDOWS)/test
+ARM64 := build/arm64
+ARM64_HOST := $(ARM64)/host
+ARM64_PACKAGE := $(ARM64)/package
+ARM64_TEST := $(ARM64)/test
+ARM64_QEMU := $(CURDIR)/$(ARM64)/qemu/usr/bin/qemu-aarch64
 # The Qt for MinGW: an archive unpacked into the build tree, by default the
 # one beside the project, else the one `make qt-mingw` builds from sources;
 # or (QT_MINGW_PREFIX) any Qt 6.4 or later built for MinGW-w64.
@@ -54,6 +70,7 @@ QT_MINGW_PREFIX ?= $(QT_MINGW_UNPACKED)
 
 .PHONY: all run demo screenshot screenshot-deps test test-sanitize tidy bench fuzz build deps test-deps bench-deps \
         fuzz-deps package-deps install package clean \
+        package-arm64 test-arm64 arm64-deps arm64-test-deps arm64-qemu \
         windows test-windows windows-deps windows-test-deps windows-qt qt-mingw qt-mingw-deps
 
 all: build
@@ -78,6 +95,16 @@ fuzz-deps:
 
 package-deps:
 	@tools/ensure-packages $(PACKAGE_PACKAGES)
+
+arm64-deps:
+	@tools/arm64 deps $(ARM64_PACKAGES)
+
+arm64-test-deps:
+	@tools/arm64 deps $(ARM64_TEST_PACKAGES)
+
+# qemu-aarch64 from bookworm-backports, unpacked into the build tree.
+arm64-qemu:
+	@tools/arm64 qemu $(ARM64)/qemu >/dev/null
 
 windows-deps:
 	@tools/ensure-packages $(WINDOWS_PACKAGES)
@@ -154,6 +181,33 @@ package: package-deps
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE) -j $(JOBS)
 	cd $(PACKAGE) && cpack
+
+# arm64: build/arm64/package/package/vfocontrol_<version>_arm64.deb, built as
+# `make package` builds its own, with Debian's arm64 flags. The emulator runs
+# the programs for their man pages; the host tree draws the icons.
+# $(1): the build tree, $(2): more CMake options.
+define arm64_build
+	cmake -S . -B $(ARM64_HOST) -DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF -DVFO_BUILD_BENCH=OFF
+	cmake --build $(ARM64_HOST) -j $(JOBS) --target render-icon
+	cmake -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/arm64/aarch64-linux-gnu.cmake \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(ARM64_QEMU) -DVFO_HOST_RENDER_ICON=$(CURDIR)/$(ARM64_HOST)/res/render-icon \
+	  -DVFO_BUILD_BENCH=OFF $(2)
+	cmake --build $(1) -j $(JOBS)
+endef
+
+package-arm64: arm64-deps arm64-qemu
+	$(call arm64_build,$(ARM64_PACKAGE),-DCMAKE_BUILD_TYPE=Release -DVFO_BUILD_TESTS=OFF \
+	  "-DCMAKE_CXX_FLAGS=$$(DEB_HOST_ARCH=arm64 $(DEB_FLAGS) CPPFLAGS) $$(DEB_HOST_ARCH=arm64 $(DEB_FLAGS) CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(DEB_HOST_ARCH=arm64 $(DEB_FLAGS) LDFLAGS)")
+	cd $(ARM64_PACKAGE) && cpack
+
+# The suite cross-built and run under the emulator, the arm64 package built and
+# checked among it. For the run (and only for it) the kernel starts arm64
+# programs through that qemu (binfmt_misc), so the tests' own child processes
+# run too.
+test-arm64: arm64-test-deps arm64-qemu
+	$(call arm64_build,$(ARM64_TEST),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR))
+	tools/arm64 run $(ARM64_QEMU) ctest --test-dir $(ARM64_TEST) --output-on-failure -j $(JOBS)
 
 # Windows: vfocontrol.exe cross-built with MinGW-w64, and from it
 # $(WINDOWS)/vfocontrol-<version>-win64-setup.exe (NSIS) and a zip of the same

@@ -61,6 +61,7 @@ TEST_F(DialogTest, TuneToSendsShowsAndSaysWhatBecameOfTheFrame) {
 
     EXPECT_EQ(dlg->GetStation().TuneTo({kNoBand, 7'050'000}), std::optional<SendStatus>(SendStatus::Sent));
     EXPECT_EQ(TakeBytes(4), (Bytes{0x55, 0x6B, 0x93, 0x10}));
+    QCoreApplication::processEvents();  // the window hears of it from the event loop
     EXPECT_FALSE(dlg->IsTimerRunning(CVfoControlDlg::kScanTimer));
     EXPECT_FALSE(IsChecked(IDC_SCAN_SELECTION));
     EXPECT_EQ(ControlText(IDC_FREQUENCY), "7050000");

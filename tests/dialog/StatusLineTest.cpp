@@ -61,7 +61,9 @@ protected:
     void ExpectLineReadable(const char* state) {
         SCOPED_TRACE(state);
         const QString linkText = dlg->LinkStateText();
-        ASSERT_EQ(dlg->m_statusLine.LinkText(), linkText);
+        // The line hears of the state from the event loop.
+        ASSERT_TRUE(WaitUntil([&] { return dlg->m_statusLine.LinkText() == linkText; }))
+            << dlg->m_statusLine.LinkText().toStdString() << " is not " << linkText.toStdString();
         const QString listening = QStringLiteral("listening on 127.0.0.1:4532, 0 clients");
         const QString padding(120, QLatin1Char('m'));
         const struct {
