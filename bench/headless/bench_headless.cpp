@@ -185,6 +185,7 @@ int main(int argc, char* argv[]) {
     }
     const auto median = [](const std::vector<RunFigures>& runs, double RunFigures::*field) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const RunFigures& run : runs)
             values.push_back(run.*field);
         return Median(values);
