@@ -112,10 +112,10 @@ public:
                      "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\nOrigin: " +
                      origin + "\r\n\r\n");
-        QByteArray head;
         if (!WaitUntil([&] {
                 head += socket.read(1);  // byte by byte: leave what follows the head unread
-                return head.endsWith("\r\n\r\n") || socket.state() != QAbstractSocket::ConnectedState;
+                return head.endsWith("\r\n\r\n") ||
+                       (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0);
             }))
             return false;
         return head.startsWith("HTTP/1.1 101");
@@ -143,5 +143,6 @@ public:
     }
 
     QTcpSocket socket;
+    QByteArray head;  // the answer to the upgrade request
     QByteArray received;
 };

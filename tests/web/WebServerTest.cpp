@@ -114,20 +114,23 @@ TEST_F(WebServerTest, WebSocketsFromElsewhereAreRefused) {
         QByteArray host;
         QByteArray origin;
         QByteArray target;
+        const char* answer;
     } cases[] = {
-        {Host(), "http://evil.example", "/ws"},
-        {Host(), "null", "/ws"},
-        {Host(), "https://" + Host(), "/ws"},
-        {Host(), "http://localhost:" + port, "/ws"},  // not the Host this request named
-        {"rebound.example:" + port, "http://rebound.example:" + port, "/ws"},
-        {Host(), "http://" + Host(), "/other"},
+        {Host(), "http://evil.example", "/ws", "HTTP/1.1 403"},
+        {Host(), "null", "/ws", "HTTP/1.1 403"},
+        {Host(), "https://" + Host(), "/ws", "HTTP/1.1 403"},
+        {Host(), "http://localhost:" + port, "/ws", "HTTP/1.1 403"},  // not the Host this request named
+        {"rebound.example:" + port, "http://rebound.example:" + port, "/ws", "HTTP/1.1 403"},
+        {Host(), "http://" + Host(), "/other", "HTTP/1.1 404"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host.toStdString() + " " + c.origin.toStdString() + " " + c.target.toStdString());
         RawPage page;
-        if (page.Open(local, Port(), c.host, c.origin, c.target)) page.SendText(R"({"op":"band","to":"up"})");
+        // Refused before the handshake is answered: nothing it sends is read.
+        EXPECT_FALSE(page.Open(local, Port(), c.host, c.origin, c.target));
+        EXPECT_TRUE(page.head.startsWith(c.answer)) << page.head.toStdString();
+        page.SendText(R"({"op":"band","to":"up"})");
         EXPECT_TRUE(page.WaitClosed());
-        EXPECT_FALSE(page.received.contains("\"type\""));  // neither hello nor state
     }
     PageClient qtClient(QStringLiteral("http://evil.example"));
     qtClient.Open(SocketUrl());
