@@ -11,13 +11,15 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class FakeWebStation : public WebStation {
 public:
     std::uint32_t dds = 7074000;
     WebView view = MakeView();
     QStringList calls;
-    QString refuseNext;  // the next operation refuses with it, then it is cleared
+    QString refuseNext;                          // the next operation refuses with it, then it is cleared
+    std::function<void(const QString&)> onCall;  // told of each operation as it is written down
 
     FakeWebStation() { Refresh(); }
 
@@ -64,6 +66,7 @@ private:
     template <typename Change>
     QString Do(const QString& call, Change change) {
         calls << call;
+        if (onCall) onCall(call);
         if (!refuseNext.isEmpty()) {
             const QString message = refuseNext;
             refuseNext.clear();
