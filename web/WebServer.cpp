@@ -119,19 +119,21 @@ private:
 };
 
 // Takes each connection first, so that connections that are not (yet) pages
-// are bounded: the oldest makes room.
+// are bounded in number (the oldest makes room) and in what they may send.
 class WebServer::Listener : public QTcpServer {
 public:
     explicit Listener(QObject* parent) : QTcpServer(parent) {}
 
-    // A connection became a page: it no longer counts here.
+    // A connection became a page: it no longer counts here, and what it
+    // sends from now on is the WebSocket's to bound.
     void Promote(const QWebSocket& page) {
-        m_others.erase(std::remove_if(m_others.begin(), m_others.end(),
-                                      [&page](const QPointer<QTcpSocket>& socket) {
-                                          return !socket || (socket->peerPort() == page.peerPort() &&
-                                                             socket->peerAddress() == page.peerAddress());
-                                      }),
-                       m_others.end());
+        const auto isPage = [&page](const Other& other) {
+            return !other.socket || (other.socket->peerPort() == page.peerPort() &&
+                                     other.socket->peerAddress() == page.peerAddress());
+        };
+        for (const Other& other : m_others)
+            if (isPage(other)) QObject::disconnect(other.counter);
+        m_others.erase(std::remove_if(m_others.begin(), m_others.end(), isPage), m_others.end());
     }
 
 protected:
@@ -141,18 +143,34 @@ protected:
             delete socket;
             return;
         }
-        m_others.erase(std::remove(m_others.begin(), m_others.end(), nullptr), m_others.end());
+        m_others.erase(std::remove_if(m_others.begin(), m_others.end(),
+                                      [](const Other& other) { return !other.socket; }),
+                       m_others.end());
         while (static_cast<int>(m_others.size()) >= kMaxOtherConnections) {
-            const QPointer<QTcpSocket> oldest = m_others.front();
+            const QPointer<QTcpSocket> oldest = m_others.front().socket;
             m_others.pop_front();
             if (oldest) oldest->abort();
         }
-        m_others.emplace_back(socket);
+        // Connected before Qt HTTP Server's own slot, so it sees each new
+        // piece before Qt reads it (a piece Qt leaves unread is counted again,
+        // which only errs on the safe side). Cut off after Qt's slot is done.
+        auto received = std::make_shared<qint64>(0);
+        const QMetaObject::Connection counter =
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, received] {
+                *received += socket->bytesAvailable();
+                if (*received > kMaxBytesBeforePage)
+                    QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+            });
+        m_others.push_back({socket, counter});
         addPendingConnection(socket);
     }
 
 private:
-    std::deque<QPointer<QTcpSocket>> m_others;
+    struct Other {
+        QPointer<QTcpSocket> socket;
+        QMetaObject::Connection counter;
+    };
+    std::deque<Other> m_others;
 };
 
 WebServer::WebServer(WebStation& station, QObject* parent) : QObject(parent), m_station(station) {
@@ -184,6 +202,7 @@ bool WebServer::Start(const WebConfig& config) {
         return false;
     }
     m_front->bind(listener);
+    m_listener = listener;
     connect(m_front.get(), &QAbstractHttpServer::newWebSocketConnection, this, &WebServer::OnNewWebSockets);
     m_shown = m_station.View();
     status.listening = true;
@@ -200,6 +219,7 @@ void WebServer::Stop() {
 void WebServer::CloseAll() {
     while (!m_pages.empty())
         Drop(m_pages.begin()->first);
+    m_listener = nullptr;
     m_front.reset();  // the listener and every HTTP connection with it
 }
 
@@ -248,13 +268,12 @@ void WebServer::OnNewWebSockets() {
     while (m_front && m_front->hasPendingWebSocketConnections()) {
         std::unique_ptr<QWebSocket> owned = m_front->nextPendingWebSocketConnection();
         if (!owned) break;
+        // Ours from here on, deleted with the server at the latest.
         QWebSocket* socket = owned.release();
-        if (m_front) static_cast<Listener*>(m_front->servers().value(0))->Promote(*socket);
+        socket->setParent(this);
+        if (m_listener) m_listener->Promote(*socket);
         if (!Admissible(*socket)) {
-            // Told why in the close frame, then gone whether or not it answers.
-            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("forbidden"));
-            QTimer::singleShot(kClosingGraceMs, socket, [socket] { socket->abort(); });
+            Dismiss(socket, QStringLiteral("forbidden"));
             continue;
         }
         if (static_cast<int>(m_pages.size()) >= kMaxPages) DropIdlest();
@@ -298,8 +317,7 @@ void WebServer::OnMessage(QWebSocket* socket, const QString& text) {
     const std::shared_ptr<Page> page = found->second;  // held: the station may run anything
     page->heardAt = ++m_clock;
     if (!Spend(*page)) {
-        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many commands"));
-        Drop(socket);
+        Dismiss(socket, QStringLiteral("too many commands"));
         ShowPages();
         return;
     }
@@ -346,6 +364,17 @@ void WebServer::Forget(QWebSocket* socket) {
     found->second->dropped = true;
     if (!found->second->serving) socket->deleteLater();
     m_pages.erase(found);
+}
+
+// Closes the page telling why, hearing nothing more from it, and lets it go
+// whether or not it answers. Not aborted at once: that would throw away the
+// close frame along with what the page sent and we did not read.
+void WebServer::Dismiss(QWebSocket* socket, const QString& why) {
+    socket->disconnect(this);
+    m_pages.erase(socket);  // not Forget: it goes once closed, not at once
+    connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, why);
+    QTimer::singleShot(kClosingGraceMs, socket, [socket] { socket->abort(); });
 }
 
 // Closes the page without waiting for its answer; its signals are cut first.

@@ -61,6 +61,11 @@ public:
     // Connections not (yet) a page: a page's load, a browser's spare
     // connection, a prober. The oldest makes room, as the idlest page does.
     static constexpr int kMaxOtherConnections = 16;
+    // A request for the page or an upgrade is a few hundred bytes. A
+    // connection that has sent more than this before it became a page (a
+    // request without end, or very many on one connection) is cut off; a
+    // browser opens another.
+    static constexpr qint64 kMaxBytesBeforePage = qint64{64} * 1024;
     // A command is a few dozen bytes; a longer message or frame closes the page.
     static constexpr quint64 kMaxMessageBytes = 1024;
     // More than this left unsent to a page (it stopped reading) drops it.
@@ -122,6 +127,7 @@ private:
     bool Spend(Page& page);
     void Send(QWebSocket* socket, const QString& text);
     void Forget(QWebSocket* socket);
+    void Dismiss(QWebSocket* socket, const QString& why);
     void Drop(QWebSocket* socket);
     void DropIdlest();
     void CloseAll();
@@ -132,6 +138,7 @@ private:
     WebConfig m_config;
     bool m_keyRequired = false;
     std::unique_ptr<HttpFront> m_front;
+    Listener* m_listener = nullptr;  // m_front's child
     std::map<QWebSocket*, std::shared_ptr<Page>> m_pages;
     std::uint64_t m_clock = 0;
     WebView m_shown;         // what the pages were last sent

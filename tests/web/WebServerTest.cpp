@@ -44,6 +44,38 @@ TEST_F(WebServerTest, ServesThePageOnlyUnderItsOwnName) {
     EXPECT_TRUE(station.calls.isEmpty());
 }
 
+// A request that never ends (a body or a header line without end) is cut
+// off once it outgrows any real request, not kept in memory as it grows.
+TEST_F(WebServerTest, ConnectionThatSendsMoreThanAnyPageWouldIsCutOff) {
+    const QByteArray host = "Host: " + Host() + "\r\n";
+    const QByteArray heads[] = {
+        "POST / HTTP/1.1\r\n" + host + "Content-Length: 100000000\r\n\r\n",
+        "GET / HTTP/1.1\r\n" + host + "X-Long: ",
+    };
+    for (const QByteArray& head : heads) {
+        SCOPED_TRACE(head.toStdString());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), Port());
+        ASSERT_TRUE(WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write(head);
+        const QByteArray chunk(4096, 'x');
+        constexpr int kChunks = 4096;  // 16 MiB: far beyond any limit
+        int sent = 0;
+        const bool cut = WaitUntil([&] {
+            if (socket.state() != QAbstractSocket::ConnectedState) return true;
+            if (sent < kChunks && socket.bytesToWrite() < 65536) {
+                socket.write(chunk);
+                ++sent;
+            }
+            socket.readAll();
+            return false;
+        });
+        EXPECT_TRUE(cut);
+        EXPECT_LT(sent, kChunks);
+    }
+    EXPECT_TRUE(station.calls.isEmpty());
+}
+
 TEST_F(WebServerTest, PageSeesTheStationAndTunesIt) {
     PageClient page(Origin());
     ASSERT_TRUE(page.Open(SocketUrl()));
@@ -169,6 +201,7 @@ TEST_F(WebServerTest, OversizedMessageClosesThePage) {
     const QString padding(static_cast<int>(WebServer::kMaxMessageBytes), QLatin1Char(' '));
     page.socket.sendTextMessage(QStringLiteral(R"({"op":"band","to":"up")") + padding + QLatin1Char('}'));
     EXPECT_TRUE(page.WaitClosed());
+    EXPECT_EQ(page.socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
     EXPECT_TRUE(station.calls.isEmpty());
     EXPECT_TRUE(WaitPages(0));
 }
@@ -239,6 +272,25 @@ TEST_F(WebServerTest, StatusFollowsPagesAndStop) {
     EXPECT_EQ(WebStatusText(server.Status(), config), QStringLiteral("off"));
     EXPECT_TRUE(server.PageUrl().isEmpty());
     EXPECT_GE(changed.count(), 3);
+}
+
+TEST_F(WebServerTest, StopClosesEveryPageAndStartListensAgain) {
+    PageClient a(Origin());
+    PageClient b(Origin());
+    ASSERT_TRUE(a.Open(SocketUrl()));
+    ASSERT_TRUE(b.Open(SocketUrl()));
+    ASSERT_TRUE(WaitPages(2));
+    server.Stop();
+    EXPECT_TRUE(a.WaitClosed());
+    EXPECT_TRUE(b.WaitClosed());
+    EXPECT_EQ(server.Status().pages, 0);
+
+    WebConfig again;
+    again.port = 0;
+    ASSERT_TRUE(server.Start(again));
+    PageClient c(Origin());
+    ASSERT_TRUE(c.Open(SocketUrl()));
+    EXPECT_TRUE(c.Ask(QStringLiteral(R"({"op":"scan","on":false})")).value(QStringLiteral("ok")).toBool());
 }
 
 TEST_F(WebServerTest, CannotListenSaysWhyAndNeedsAKeyBeyondLoopback) {
