@@ -68,7 +68,7 @@ private:
         calls << call;
         if (onCall) onCall(call);
         if (!refuseNext.isEmpty()) {
-            const QString message = refuseNext;
+            QString message = refuseNext;
             refuseNext.clear();
             return message;
         }
