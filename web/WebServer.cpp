@@ -176,6 +176,7 @@ private:
 WebServer::WebServer(WebStation& station, QObject* parent) : QObject(parent), m_station(station) {
     LoadPageResource();
     m_uptime.start();
+    m_now = [this] { return m_uptime.elapsed(); };
 }
 
 WebServer::~WebServer() {
@@ -282,7 +283,7 @@ void WebServer::OnNewWebSockets() {
         socket->setReadBufferSize(static_cast<qint64>(kMaxMessageBytes) * 4);
         auto page = std::make_shared<Page>();
         page->heardAt = ++m_clock;
-        page->refilledAt = m_uptime.elapsed();
+        page->refilledAt = m_now();
         m_pages.emplace(socket, std::move(page));
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString& text) { OnMessage(socket, text); });
@@ -302,7 +303,7 @@ void WebServer::OnNewWebSockets() {
 // A command costs a token; the tokens come back at a steady pace up to the
 // burst. Without one the page is flooding us.
 bool WebServer::Spend(Page& page) {
-    const qint64 now = m_uptime.elapsed();
+    const qint64 now = m_now();
     page.tokens = std::min<double>(kCommandBurst, page.tokens + static_cast<double>(now - page.refilledAt) *
                                                                     kCommandsPerSecond / 1000.0);
     page.refilledAt = now;

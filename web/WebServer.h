@@ -17,9 +17,11 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QHttpServerRequest;
 class QTcpServer;
@@ -93,6 +95,11 @@ public:
     // listening.
     QString PageUrl() const;
 
+    // Milliseconds, steadily rising: what the command tokens come back by.
+    // A monotonic clock unless set (tests hold it still or step it).
+    using Clock = std::function<qint64()>;
+    void SetClock(Clock clock) { m_now = std::move(clock); }
+
     // The station changed: every open page gets the new view (once; an
     // unchanged view sends nothing). Connect the station's change signal here.
     void StationChanged();
@@ -106,7 +113,7 @@ private:
     struct Page {
         std::uint64_t heardAt = 0;  // m_clock when it opened or last sent a command
         double tokens = kCommandBurst;
-        qint64 refilledAt = 0;  // ms of m_uptime
+        qint64 refilledAt = 0;  // ms of m_now
         bool serving = false;   // a command of it runs: its socket goes when that is done
         bool dropped = false;
     };
@@ -141,7 +148,8 @@ private:
     Listener* m_listener = nullptr;  // m_front's child
     std::map<QWebSocket*, std::shared_ptr<Page>> m_pages;
     std::uint64_t m_clock = 0;
-    WebView m_shown;         // what the pages were last sent
-    QElapsedTimer m_uptime;  // the pace of the commands' tokens
+    WebView m_shown;  // what the pages were last sent
+    QElapsedTimer m_uptime;
+    Clock m_now;
     WebStatus m_status;
 };

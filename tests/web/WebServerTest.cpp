@@ -206,15 +206,22 @@ TEST_F(WebServerTest, OversizedMessageClosesThePage) {
     EXPECT_TRUE(WaitPages(0));
 }
 
+// The clock is the test's: held still, a page has its burst and no more;
+// a second later as many again.
 TEST_F(WebServerTest, FloodOfCommandsClosesThePage) {
+    qint64 now = 0;
+    server.SetClock([&now] { return now; });
     PageClient page(Origin());
     ASSERT_TRUE(page.Open(SocketUrl()));
-    constexpr int kSent = 2000;
-    for (int i = 0; i < kSent; ++i)
+    for (int i = 0; i < WebServer::kCommandBurst; ++i)
         page.socket.sendTextMessage(QStringLiteral(R"({"op":"band","to":"up"})"));
+    ASSERT_TRUE(WaitUntil([&] { return station.calls.size() == WebServer::kCommandBurst; }));
+    now += 1000;
+    for (int i = 0; i < WebServer::kCommandsPerSecond + 1; ++i)
+        page.socket.sendTextMessage(QStringLiteral(R"({"op":"band","to":"down"})"));
     EXPECT_TRUE(page.WaitClosed());
-    EXPECT_GE(station.calls.size(), WebServer::kCommandBurst);
-    EXPECT_LT(station.calls.size(), kSent);
+    EXPECT_EQ(station.calls.size(), WebServer::kCommandBurst + WebServer::kCommandsPerSecond);
+    EXPECT_EQ(station.calls.back(), QStringLiteral("band down"));
     EXPECT_TRUE(WaitPages(0));
 }
 
