@@ -28,7 +28,7 @@ using HttpStatus = QHttpServerResponder::StatusCode;
 
 namespace {
 
-// How long a refused WebSocket may take over its closing handshake.
+// How long a dismissed page may take over its closing handshake.
 constexpr int kClosingGraceMs = 2000;
 
 QByteArray PageText() {
@@ -59,8 +59,7 @@ QString WebStatusText(const WebStatus& status, const WebConfig& config) {
         .arg(status.pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"));
 }
 
-// Qt HTTP Server hands every request, headers parsed, to handleRequest before
-// anything else is done with it; the one answer is made there.
+// The HTTP side: every request's one answer, the page or why not.
 class WebServer::HttpFront : public QAbstractHttpServer {
 public:
     explicit HttpFront(WebServer& owner) : m_owner(owner) {}
