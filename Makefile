@@ -9,13 +9,17 @@ $(if $(FONT_PACKAGE),,$(error CMakeLists.txt names no VFO_FONT_PACKAGE))
 
 # qt6-svg-dev and help2man: the build draws the icons from their SVG and
 # makes the man pages from --help. The package needs dpkg-shlibdeps and file.
+# qt6-httpserver-dev and qt6-websockets-dev: the web page's server (web/).
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
-                  $(FONT_PACKAGE) qt6-svg-dev help2man
+                  $(FONT_PACKAGE) qt6-svg-dev help2man qt6-httpserver-dev qt6-websockets-dev
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # systemd and man-db: systemd-analyze verifies the service units, and finds
-# the manual page they name.
+# the manual page they name. chromium, chromium-driver and python3-selenium:
+# the web page in a real browser; iproute2: the network namespace its key
+# test makes for itself.
 TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
-                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev systemd man-db
+                  lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev systemd man-db \
+                  chromium chromium-driver python3-selenium iproute2
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 # valgrind: bench/phases counts each phase's instructions with callgrind.
 BENCH_PACKAGES := $(TEST_PACKAGES) valgrind
@@ -148,7 +152,7 @@ test-sanitize: test-deps
 
 # clang-tidy with the checks in .clang-tidy over every source of ours; any
 # finding fails. It reads the test tree's compile commands.
-TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|vfo|archive|remote|res|sim|tests|bench|fuzz)/.*\.cpp$$
+TIDY_SOURCES := $(CURDIR)/(app|dialog|framework|vfo|archive|remote|web|res|sim|tests|bench|fuzz)/.*\.cpp$$
 tidy: tidy-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
 	cmake --build $(TESTING) -j $(JOBS)
