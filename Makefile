@@ -39,7 +39,8 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest libgtest-dev wine64 wine
 # under qemu's user-mode emulation, Hamlib's arm64 library linked into it and
 # googletest built from Debian's sources.
 ARM64_PACKAGES := $(PACKAGE_PACKAGES) crossbuild-essential-arm64 qt6-base-dev-tools \
-                  qt6-base-dev:arm64 qt6-serialport-dev:arm64 libgl-dev:arm64 libfontconfig-dev:arm64
+                  qt6-base-dev:arm64 qt6-serialport-dev:arm64 qt6-httpserver-dev:arm64 qt6-websockets-dev:arm64 \
+                  libgl-dev:arm64 libfontconfig-dev:arm64
 ARM64_TEST_PACKAGES := $(ARM64_PACKAGES) $(TEST_PACKAGES) googletest libhamlib-dev:arm64
 # make qt-mingw: Debian's Qt sources (dpkg-source), qtserialport's by git,
 # and the archive packed with xz.
