@@ -11,6 +11,7 @@
 #include "res/Version.h"
 #include "tests/link/PtyPeer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/windows/WineDriver.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -42,61 +43,11 @@ const QString kMachineShortcut =
     QStringLiteral("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\DDS-VFO Control.lnk");
 // A file of the user's in the program folder, which no uninstall may take.
 const QString kUsersFile = QStringLiteral("my-frequencies.vfo");
-constexpr int kWineTimeoutMs = 300000;  // a first start makes the prefix
-
-QString Prefix() {
-    return qEnvironmentVariable("VFO_WINE_PREFIX");
-}
-
 // The Linux path of a file in the prefix's drive C:.
 QString OnDriveC(const QString& windowsPath) {
     QString path = windowsPath.mid(3);
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return Prefix() + QStringLiteral("/drive_c/") + path;
-}
-
-QProcessEnvironment WineEnvironment() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("WINEPATH"));  // the installed program needs none
-    environment.insert(QStringLiteral("WINEPREFIX"), Prefix());
-    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    return environment;
-}
-
-// A Windows program under Wine in the test's prefix, not waited for.
-void StartWine(QProcess& process, const QStringList& arguments) {
-    process.setProcessEnvironment(WineEnvironment());
-    process.setProgram(QStringLiteral(VFO_WINE_RUN));
-    process.setArguments(QStringList{Prefix(), QStringLiteral("--")} + arguments);
-    process.start();
-}
-
-struct WineRun {
-    int status = -1;
-    QByteArray output;
-};
-
-// In folder (Wine's current folder) when one is given.
-WineRun RunWine(const QStringList& arguments, const QString& folder = {}) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
-    StartWine(process, arguments);
-    if (!process.waitForFinished(kWineTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, process.readAll()};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
-}
-
-// Waits until every program of the prefix has ended (an installer hands
-// over to another process and returns at once); with "-k", ends them.
-void WineServer(const char* option) {
-    QProcess server;
-    server.setProcessEnvironment(WineEnvironment());
-    server.start(QStringLiteral("wineserver"), {QString::fromLatin1(option)});
-    EXPECT_TRUE(server.waitForFinished(kWineTimeoutMs)) << "wineserver " << option;
 }
 
 quint16 FreePort() {

@@ -7,6 +7,7 @@
 
 #include "tests/link/PtyPeer.h"
 #include "tests/support/TestSupport.h"
+#include "tests/windows/WineDriver.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,55 +26,14 @@
 namespace {
 
 const QString kProgramKey = QStringLiteral("HKCU\\Software\\ZORVAN_DDS\\vfocontrol");
-constexpr int kWineTimeoutMs = 300000;  // a first start makes the prefix
 
-QString Prefix() {
-    return qEnvironmentVariable("VFO_WINE_PREFIX");
-}
-
-// wine-run with the prefix and the DLL folders of the Windows build.
-void StartWine(QProcess& process, const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
-    process.setProcessEnvironment(environment);
-    process.setProgram(QStringLiteral(VFO_WINE_RUN));
-    QStringList wineRun{Prefix()};
-    wineRun += qEnvironmentVariable("VFO_WINE_DLL_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    wineRun += QStringLiteral("--");
-    process.setArguments(wineRun + arguments);
-    process.start();
-}
-
-struct WineRun {
-    int status = -1;
-    QByteArray output;
-};
-
-WineRun RunWine(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    StartWine(process, arguments);
-    if (!process.waitForFinished(kWineTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {-1, process.readAll()};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
+// The DLL folders of the Windows build, for its programs.
+QStringList DllDirs() {
+    return qEnvironmentVariable("VFO_WINE_DLL_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 WineRun Reg(const QStringList& arguments) {
-    return RunWine(QStringList{QStringLiteral("reg")} + arguments);
-}
-
-// With "-k" ends every program of the prefix and its server; with "-w"
-// waits for them to end.
-void WineServer(const char* option) {
-    QProcess server;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WINEPREFIX"), Prefix());
-    server.setProcessEnvironment(environment);
-    server.start(QStringLiteral("wineserver"), {QString::fromLatin1(option)});
-    EXPECT_TRUE(server.waitForFinished(kWineTimeoutMs)) << "wineserver " << option;
+    return RunWine(QStringList{QStringLiteral("reg")} + arguments, {}, DllDirs());
 }
 
 // The DWORD values of a key as `reg query` lists them ("    COMPORT    REG_DWORD    0x1").
@@ -155,8 +115,10 @@ TEST_P(SessionEnd, StoresTheRunsSettingsAsTheCloseBoxDoes) {
     const quint16 port = FreePort();
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
-    StartWine(program, {qEnvironmentVariable("VFO_WINDOWS_PROGRAM"), QStringLiteral("--rigctl"),
-                        QStringLiteral("--rigctl-port"), QString::number(port)});
+    StartWine(program,
+              {qEnvironmentVariable("VFO_WINDOWS_PROGRAM"), QStringLiteral("--rigctl"),
+               QStringLiteral("--rigctl-port"), QString::number(port)},
+              DllDirs());
 
     // Rig control answers from the dialog's event loop: the run is under way.
     QTcpSocket client;
@@ -176,7 +138,7 @@ TEST_P(SessionEnd, StoresTheRunsSettingsAsTheCloseBoxDoes) {
     }
     ASSERT_TRUE(answer.endsWith('\n')) << program.readAll().constData();
 
-    const WineRun ended = RunWine({QStringLiteral("wineboot"), QStringLiteral("-e")});
+    const WineRun ended = RunWine({QStringLiteral("wineboot"), QStringLiteral("-e")}, {}, DllDirs());
     EXPECT_EQ(ended.status, 0) << "the program did not let the session end: " << ended.output.constData();
     ASSERT_TRUE(program.waitForFinished(60000)) << "still running after the end of the session";
 
@@ -205,7 +167,7 @@ TEST_F(WindowsSession, ThePortMenuNamesThePortsAsWindowsDoes) {
 
     for (const auto& [radio, ticked] : {std::pair{"COM2", "COM7"}, std::pair{"COM1", "COM1"}}) {
         const WineRun listed =
-            RunWine({qEnvironmentVariable("VFO_PORT_MENU_LINES"), QString::fromLatin1(radio)});
+            RunWine({qEnvironmentVariable("VFO_PORT_MENU_LINES"), QString::fromLatin1(radio)}, {}, DllDirs());
         ASSERT_EQ(listed.status, 0) << listed.output.constData();
         const QString output = QString::fromUtf8(listed.output);
         SCOPED_TRACE(radio);
