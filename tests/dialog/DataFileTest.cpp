@@ -591,6 +591,22 @@ TEST_F(DataFileTest, AddsTheExtensionToANameWithoutOne) {
     }
 }
 
+// Closes whatever modal window is still open after 30 s, so that a real
+// dialog the test fails to answer never hangs the run.
+class ModalWatchdog {
+public:
+    ModalWatchdog() {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        m_timer.start(30000);
+    }
+
+private:
+    QTimer m_timer;
+};
+
 // The real Qt dialog, no seam: it adds the extension before it checks for an
 // existing file, and asks before replacing it.
 TEST(DataFileDialogTest, RealSaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
@@ -614,12 +630,7 @@ TEST(DataFileDialogTest, RealSaveDialogAddsTheExtensionAndAsksBeforeReplacing) {
         }
     });
     user.start(50);
-    QTimer watchdog;  // never hang the run
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    watchdog.start(30000);
+    const ModalWatchdog watchdog;
 
     CFileDialog dialog(FALSE, "vfo", "dds_values", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
     const INT_PTR result = dialog.DoModal();
@@ -644,12 +655,7 @@ TEST(DataFileDialogTest, RealDialogsOpenInTheRememberedFolder) {
         }
     });
     user.start(50);
-    QTimer watchdog;  // never hang the run
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    watchdog.start(30000);
+    const ModalWatchdog watchdog;
 
     EXPECT_EQ(CFileDialog(TRUE, {}, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter).DoModal(), IDCANCEL);
     EXPECT_EQ(
