@@ -5,6 +5,7 @@
 #include "res/Icon128.h"
 #include "res/Template102.h"
 #include "res/resource.h"
+#include "vfo/VfoCommands.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -267,9 +268,12 @@ void CVfoControlDlg::OnComPort(int nID) {
 
 SendStatus CVfoControlDlg::Tell(SendStatus status, const VfoFrame& frame) {
     // Before any box: a box runs the event loop, and the station's news of
-    // this very change must not look like another client's.
-    m_seenFrequency = m_station.State().frequency;
-    m_seenBand = m_station.State().band;
+    // this very change must not look like another client's. Only what the
+    // frame itself tuned is the window's doing: a client may have tuned the
+    // station just before, and the window has still to show that.
+    const VfoState& now = m_station.State();
+    if (frame == SetFrequencyFrame(now.frequency)) m_seenFrequency = now.frequency;
+    if (frame == BandSelectFrame(now.band)) m_seenBand = now.band;
     if (status == SendStatus::Backlogged) {
         AfxMessageBox(QString::fromLatin1(kMsgComBufferError), MB_OK | MB_ICONEXCLAMATION,
                       QStringLiteral("The device takes no data: %1 bytes are waiting to be sent.")

@@ -107,11 +107,11 @@ public:
     // frame the link refuses stops a running scan before the user hears of it.
     void SendFrequency();
     // What became of a frame the window had the station send, told to the
-    // user (the station's frequency and band are then the window's doing):
-    // without a port (none chosen,
-    // its open failed, its device went away) the user hears "ComPort not
-    // selected!", and why, once for every byte the frame would have sent; a
-    // frame the line's backlog has no room for is "COM Buffer Error!".
+    // user (the frequency or band the frame tuned is then the window's doing):
+    // without a port (none chosen, its open failed, its device went away) the
+    // user hears "ComPort not selected!", and why, once for every byte the
+    // frame would have sent; a frame the line's backlog has no room for is
+    // "COM Buffer Error!".
     SendStatus Tell(SendStatus status, const VfoFrame& frame);
     const QIcon& OnQueryDragIcon() const { return m_hIcon; }
     // The text the read-out shows now.

@@ -7,6 +7,7 @@
 #include "vfo/VfoLink.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
@@ -247,6 +248,7 @@ TEST_F(MemoryReadTest, AReadBehindAFullQueueFollowsEveryWaitingFrameAndCompletes
     EXPECT_EQ(TakeBytes(after.size()), after);
     EXPECT_EQ(vfo.Frequency(), std::optional<std::uint32_t>(7'050'000));
     EXPECT_EQ(vfo.BandByte(), std::optional<std::uint8_t>(10));
+    QCoreApplication::processEvents();  // the window hears of it from the event loop
     EXPECT_EQ(dlg->m_strBand, "C");
     for (const vfosim::Frame& frame : vfo.Frames())
         ASSERT_FALSE(frame.stray) << "a frame was cut";

@@ -7,11 +7,15 @@
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 #include "vfo/FrequencyRule.h"
+#include "vfo/VfoCommands.h"
 
 #include <QCoreApplication>
 #include <QSlider>
+#include <QString>
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,5 +91,53 @@ TEST_F(DialogTest, TuneToWithoutAPortOpensNoBox) {
     EXPECT_EQ(dlg->ReadoutText(), "   07.050.000 Hz ");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
+
+// A client tunes, and before the event loop tells the window of it the
+// window sends a frame of its own. What the client tuned and the window's
+// frame did not undo still shows: the window ends on what the VFO is on.
+struct OwnFrameCase {
+    const char* name;
+    BandTuning client;
+    int control;  // the window's own frame
+    std::size_t bytes;
+    std::uint32_t frequency;  // the VFO's at the end
+    int band;
+};
+
+void PrintTo(const OwnFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OwnFrameAfterAClientTest : public DialogTest, public ::testing::WithParamInterface<OwnFrameCase> {};
+
+TEST_P(OwnFrameAfterAClientTest, LeavesTheWindowOnWhatTheVfoIsOn) {
+    const OwnFrameCase& c = GetParam();
+    OpenDialog();
+    dlg->m_FixedFrequ1 = 6'000'000;
+    dlg->UpdateData(FALSE);
+    messages.clear();
+
+    ASSERT_EQ(dlg->GetStation().TuneTo(c.client), std::optional<SendStatus>(SendStatus::Sent));
+    Click(c.control);
+    TakeBytes(c.bytes);
+    QCoreApplication::processEvents();  // the window hears of the client from the event loop
+
+    EXPECT_EQ(vfo.Frequency(), std::optional<std::uint32_t>(c.frequency));
+    EXPECT_EQ(vfo.BandByte(), std::optional<std::uint8_t>(static_cast<std::uint8_t>(BandByte(c.band))));
+    EXPECT_EQ(ControlText(IDC_BAND), BandText(c.band));
+    EXPECT_EQ(ControlText(IDC_FREQUENCY), QString::number(c.frequency));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, OwnFrameAfterAClientTest,
+    ::testing::Values(
+        // Neither band nor frequency is the window's: both are the client's.
+        OwnFrameCase{"EepromWrite", {2, 7'050'000}, IDC_WRITE_A, 2 + 4 + 6, 7'050'000, 2},
+        // The window's frequency on the client's band.
+        OwnFrameCase{"Recall", {2, 7'050'000}, IDC_RECALL1, 2 + 4 + 4, 6'000'000, 2},
+        // The window's band with the client's frequency.
+        OwnFrameCase{"BandUp", {kNoBand, 5'050'000}, IDC_BAND_UP, 4 + 2, 5'050'000, 0}),
+    [](const ::testing::TestParamInfo<OwnFrameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
