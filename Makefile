@@ -9,17 +9,18 @@ $(if $(FONT_PACKAGE),,$(error CMakeLists.txt names no VFO_FONT_PACKAGE))
 
 # qt6-svg-dev and help2man: the build draws the icons from their SVG and
 # makes the man pages from --help. The package needs dpkg-shlibdeps and file.
-# qt6-httpserver-dev and qt6-websockets-dev: the web page's server (web/).
+# qt6-httpserver-dev and qt6-websockets-dev: the web page's server (web/);
+# libqrencode-dev: the QR code of its link the window shows.
 BUILD_PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
-                  $(FONT_PACKAGE) qt6-svg-dev help2man qt6-httpserver-dev qt6-websockets-dev
+                  $(FONT_PACKAGE) qt6-svg-dev help2man qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
 PACKAGE_PACKAGES := $(BUILD_PACKAGES) dpkg-dev file
 # systemd and man-db: systemd-analyze verifies the service units, and finds
 # the manual page they name. chromium, chromium-driver and python3-selenium:
 # the web page in a real browser; iproute2: the network namespace its key
-# test makes for itself.
+# test makes for itself; zbar-tools: zbarimg reads the QR code back.
 TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev fonts-dejavu-core fonts-liberation \
                   lintian desktop-file-utils appstream libhamlib-utils libhamlib-dev systemd man-db \
-                  chromium chromium-driver python3-selenium iproute2
+                  chromium chromium-driver python3-selenium iproute2 zbar-tools
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 # valgrind: bench/phases counts each phase's instructions with callgrind.
 BENCH_PACKAGES := $(TEST_PACKAGES) valgrind
@@ -40,7 +41,7 @@ WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) googletest libgtest-dev wine64 wine
 # googletest built from Debian's sources.
 ARM64_PACKAGES := $(PACKAGE_PACKAGES) crossbuild-essential-arm64 qt6-base-dev-tools \
                   qt6-base-dev:arm64 qt6-serialport-dev:arm64 qt6-httpserver-dev:arm64 qt6-websockets-dev:arm64 \
-                  libgl-dev:arm64 libfontconfig-dev:arm64
+                  libgl-dev:arm64 libfontconfig-dev:arm64 libqrencode-dev:arm64
 ARM64_TEST_PACKAGES := $(ARM64_PACKAGES) $(TEST_PACKAGES) googletest libhamlib-dev:arm64
 # make qt-mingw: Debian's Qt sources (dpkg-source), qtserialport's by git,
 # and the archive packed with xz.

@@ -3,12 +3,14 @@
 #include "app/RigControlModule.h"
 #include "remote/RigctlDefaults.h"
 #include "res/Version.h"
+#include "web/WebDefaults.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,40 @@ constexpr int kUsageError = 2;
 int UsageError(const QString& text) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
     return kUsageError;
+}
+
+// The option's port number into *port when it is given; the usage error
+// when it is not a port.
+std::optional<int> ReadPort(const QCommandLineParser& parser, const QCommandLineOption& option,
+                            std::optional<quint16>* port) {
+    if (!parser.isSet(option)) return std::nullopt;
+    bool ok = false;
+    const uint number = parser.value(option).toUInt(&ok);
+    if (!ok || number == 0 || number > 65535)
+        return UsageError(QStringLiteral("--%1: \"%2\" is not a port number (1 to 65535)")
+                              .arg(option.names().constFirst(), parser.value(option)));
+    *port = static_cast<quint16>(number);
+    return std::nullopt;
+}
+
+// The option's address into *address when it is given; the usage error when
+// it is not one to listen on. Rig control and the web page listen by the
+// same rule, which only the network side knows: rig control is loaded here.
+std::optional<int> ReadListenAddress(const QCommandLineParser& parser, const QCommandLineOption& option,
+                                     const char* serving, std::optional<QString>* address) {
+    if (!parser.isSet(option)) return std::nullopt;
+    const QString name = option.names().constFirst();
+    const QString text = parser.value(option);
+    QString why;
+    const RigControlEntry* rigControl = RigControlEntryPoint(&why);
+    if (!rigControl)
+        return UsageError(QStringLiteral("--%1: %2 cannot start: %3").arg(name, QLatin1String(serving), why));
+    if (!rigControl->isListenAddress(text))
+        return UsageError(QStringLiteral("--%1: \"%2\" is not the IP address of an interface, written out "
+                                         "(such as 127.0.0.1 or ::1)")
+                              .arg(name, text));
+    *address = text;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -63,6 +99,20 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
                        "network tune the VFO)")
             .arg(QLatin1String(kRigctlDefaultAddress)),
         QStringLiteral("A"));
+    const QCommandLineOption web(
+        QStringLiteral("web"),
+        QStringLiteral("serve the web page, on which a browser (a phone's, another computer's) tunes the "
+                       "VFO, whatever the settings say"));
+    const QCommandLineOption webPort(
+        QStringLiteral("web-port"),
+        QStringLiteral("serve the web page on port N (default %1)").arg(kWebDefaultPort),
+        QStringLiteral("N"));
+    const QCommandLineOption webAddress(
+        QStringLiteral("web-address"),
+        QStringLiteral("serve the web page on IP address A (default %1; on any other the page asks for "
+                       "the key its link carries)")
+            .arg(QLatin1String(kWebDefaultAddress)),
+        QStringLiteral("A"));
     const QCommandLineOption readVfo(
         QStringLiteral("read-vfo"),
         QStringLiteral("read the VFO's memory once the window is open, as \"Read from VFO\" does, so "
@@ -74,8 +124,8 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
                        "opens and when its adapter comes back (until then a client's F is refused), "
                        "print where rig control listens, log each change of state to stderr, and "
                        "keep the last band and frequency tuned, sent again after each such read"));
-    for (const QCommandLineOption* option :
-         {&help, &version, &rigctl, &rigctlPort, &rigctlAddress, &readVfo, &headless})
+    for (const QCommandLineOption* option : {&help, &version, &rigctl, &rigctlPort, &rigctlAddress, &web,
+                                             &webPort, &webAddress, &readVfo, &headless})
         parser.addOption(*option);
     // Unknown options are Qt's; the QApplication to come takes them. A
     // missing value is ours.
@@ -92,28 +142,17 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], RunOptions& options
     }
 
     options.rigctl = parser.isSet(rigctl);
+    options.web = parser.isSet(web);
     options.readVfo = parser.isSet(readVfo);
     options.headless = parser.isSet(headless);
-    if (parser.isSet(rigctlPort)) {
-        bool ok = false;
-        const uint port = parser.value(rigctlPort).toUInt(&ok);
-        if (!ok || port == 0 || port > 65535)
-            return UsageError(QStringLiteral("--rigctl-port: \"%1\" is not a port number (1 to 65535)")
-                                  .arg(parser.value(rigctlPort)));
-        options.rigctlPort = static_cast<quint16>(port);
-    }
-    if (parser.isSet(rigctlAddress)) {
-        // Only rig control knows what it can listen on: it is loaded here.
-        const QString address = parser.value(rigctlAddress);
-        QString why;
-        const RigControlEntry* rigControl = RigControlEntryPoint(&why);
-        if (!rigControl)
-            return UsageError(QStringLiteral("--rigctl-address: rig control cannot start: %1").arg(why));
-        if (!rigControl->isListenAddress(address))
-            return UsageError(QStringLiteral("--rigctl-address: \"%1\" is not the IP address of an "
-                                             "interface, written out (such as 127.0.0.1 or ::1)")
-                                  .arg(address));
-        options.rigctlAddress = address;
-    }
+    for (const auto& port :
+         {std::pair{&rigctlPort, &options.rigctlPort}, std::pair{&webPort, &options.webPort}})
+        if (const std::optional<int> error = ReadPort(parser, *port.first, port.second)) return error;
+    if (const std::optional<int> error =
+            ReadListenAddress(parser, rigctlAddress, "rig control", &options.rigctlAddress))
+        return error;
+    if (const std::optional<int> error =
+            ReadListenAddress(parser, webAddress, "the web page", &options.webAddress))
+        return error;
     return std::nullopt;
 }

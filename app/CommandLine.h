@@ -2,7 +2,7 @@
 // What vfocontrol does with its command line before it looks for a display:
 // --help and --version print their text and end the program, so both work
 // in a terminal without a desktop (and feed the man page); the rig control
-// options set this run apart from the stored settings.
+// and web page options set this run apart from the stored settings.
 
 #include <QString>
 
@@ -13,6 +13,9 @@ struct RunOptions {
     bool rigctl = false;                   // --rigctl: rig control on
     std::optional<quint16> rigctlPort;     // --rigctl-port N
     std::optional<QString> rigctlAddress;  // --rigctl-address A, an address rig control listens on
+    bool web = false;                      // --web: the web page served
+    std::optional<quint16> webPort;        // --web-port N
+    std::optional<QString> webAddress;     // --web-address A, judged by rig control's rules
     bool readVfo = false;                  // --read-vfo: "Read from VFO" once the window is open
     bool headless = false;                 // --headless: no window, no display (app/Headless.h)
 };

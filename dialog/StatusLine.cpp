@@ -1,34 +1,52 @@
 #include "dialog/StatusLine.h"
 
+#include "dialog/WebLinkBox.h"
 #include "framework/Dialog.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextDocument>
+#include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-// The switches at the right of the line, left to right. `widest` is the
+// The switches at the right of the line, top to bottom. `widest` is the
 // longest state the switch shows in the usual course (digits stand for
-// digits): its room, so that the box beside it never moves.
+// digits): its room, so that the box beside it never moves. A switch not
+// `atStart` has its row only once its owner asks for it.
 struct SwitchText {
     const char* caption;
     const char* description;
     const char* stateName;
     const char* widest;
+    bool atStart;
 };
-constexpr std::array<SwitchText, 1> kSwitches = {{
+constexpr std::array<SwitchText, 2> kSwitches = {{
     {"Rig control", "Lets other programs tune the VFO over the network", "Rig control state",
-     "listening on 000.000.000.000:00000, 00 clients"},
+     "listening on 000.000.000.000:00000, 00 clients", true},
+    {"Web page", "Lets a browser, on a phone or another computer, tune the VFO", "Web page state",
+     "listening on 000.000.000.000:00000, 00 pages", false},
 }};
 constexpr std::size_t kRigControl = 0;
+constexpr std::size_t kWebPage = 1;
+
+// A button's caption as wide as the screen draws it (wider above 96 dpi).
+void FitDrawnCaption(QAbstractButton* button) {
+    if (button->devicePixelRatioF() > 1.0)
+        button->setMinimumWidth(button->sizeHint().width() + DrawnTextWidth(button, button->text()) -
+                                button->fontMetrics().horizontalAdvance(button->text()));
+}
 
 // As much of `text` as fits `width` pixels. What gives way is the middle of
 // the longest device path (or any word with a slash), so that what the
@@ -131,29 +149,142 @@ CStatusLine::CStatusLine(QWidget* parent) : QWidget(parent) {
     // The link's text takes what the switches leave, whatever its length.
     m_link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_link->setMinimumWidth(1);
-    // One switch a row: a further switch is a further row, its box under
-    // the one before.
-    const int rows = static_cast<int>(kSwitches.size());
-    layout->addWidget(m_link, 0, 0, rows, 1);
+    layout->addWidget(m_link, 0, 0);
     layout->setColumnStretch(0, 1);
     layout->setColumnMinimumWidth(1, layout->horizontalSpacing() * 3);
-    for (const SwitchText& s : kSwitches) {
-        const int row = static_cast<int>(m_switches.size());
-        Switch sw;
-        sw.box = new QCheckBox(QString::fromLatin1(s.caption), this);
-        sw.box->setAccessibleDescription(QString::fromLatin1(s.description));
-        // Its caption as wide as the screen draws it (wider above 96 dpi).
-        if (sw.box->devicePixelRatioF() > 1.0)
-            sw.box->setMinimumWidth(sw.box->sizeHint().width() + DrawnTextWidth(sw.box, sw.box->text()) -
-                                    sw.box->fontMetrics().horizontalAdvance(sw.box->text()));
-        sw.state = new Part(this);
-        sw.state->setAccessibleName(QString::fromLatin1(s.stateName));
-        sw.state->SetRoomFor(QString::fromLatin1(s.widest));
-        layout->addWidget(sw.box, row, 2);
-        layout->addWidget(sw.state, row, 3);
-        m_switches.push_back(sw);
-    }
+    m_switches.resize(kSwitches.size());
+    for (std::size_t i = 0; i < kSwitches.size(); ++i)
+        if (kSwitches[i].atStart) AddSwitch(i);
     connect(m_switches[kRigControl].box, &QCheckBox::toggled, this, &CStatusLine::rigControlToggled);
+}
+
+void CStatusLine::AddSwitch(std::size_t index) {
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    const SwitchText& s = kSwitches[index];
+    // One switch a row, in the table's order: a further switch is a further
+    // row, its box under the one before; the link's text beside them all.
+    int row = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        if (m_switches[i].box) ++row;
+    Switch sw;
+    sw.box = new QCheckBox(QString::fromLatin1(s.caption), this);
+    sw.box->setAccessibleDescription(QString::fromLatin1(s.description));
+    FitDrawnCaption(sw.box);
+    sw.state = new Part(this);
+    sw.state->setAccessibleName(QString::fromLatin1(s.stateName));
+    sw.state->SetRoomFor(QString::fromLatin1(s.widest));
+    layout->addWidget(sw.box, row, 2);
+    layout->addWidget(sw.state, row, 3);
+    // In the keyboard's order after the row above.
+    for (std::size_t i = index; i-- > 0;)
+        if (m_switches[i].box) {
+            QWidget::setTabOrder(m_switches[i].box, sw.box);
+            break;
+        }
+    m_switches[index] = sw;
+    layout->removeWidget(m_link);
+    layout->addWidget(m_link, 0, 0, row + 1, 1);
+}
+
+void CStatusLine::ShowWebRow() {
+    if (HasWebRow()) return;
+    AddSwitch(kWebPage);
+    const Switch& web = m_switches[kWebPage];
+    m_webLinkButton = new QToolButton(this);
+    m_webLinkButton->setText(QStringLiteral("Link\u2026"));
+    m_webLinkButton->setAccessibleName(QStringLiteral("Web page link"));
+    m_webLinkButton->setAccessibleDescription(
+        QStringLiteral("Shows the page's link and a QR code of it for a phone's camera"));
+    m_webLinkButton->setFocusPolicy(Qt::StrongFocus);
+    FitDrawnCaption(m_webLinkButton);
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    layout->getItemPosition(layout->indexOf(web.box), &row, &column, &rowSpan, &columnSpan);
+    layout->addWidget(m_webLinkButton, row, 4);
+    QWidget::setTabOrder(web.box, m_webLinkButton);
+
+    // Two rows where there was one, on a window that at 150 % on a 1366 x 768
+    // screen has no room to spare: each row as tall as a check box's
+    // indicator and a line of text need, and no space between or around them.
+    const int rowHeight =
+        std::max(web.box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, web.box),
+                 web.state->sizeHint().height()) +
+        2;
+    for (const Switch& sw : m_switches) {
+        if (!sw.box) continue;
+        sw.box->setFixedHeight(rowHeight);
+        sw.state->setFixedHeight(rowHeight);
+    }
+    m_webLinkButton->setFixedHeight(rowHeight);
+    layout->setVerticalSpacing(0);
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins.left(), 0, margins.right(), 0);
+
+    web.box->setChecked(m_webChecked);
+    web.state->SetWholeText(m_webText);
+    m_webLinkButton->setEnabled(!m_webLink.isEmpty());
+    connect(web.box, &QCheckBox::toggled, this, [this](bool on) {
+        m_webChecked = on;
+        emit webToggled(on);
+    });
+    connect(m_webLinkButton, &QToolButton::clicked, this, &CStatusLine::OpenWebLink);
+    for (QWidget* w : {static_cast<QWidget*>(web.box), static_cast<QWidget*>(web.state),
+                       static_cast<QWidget*>(m_webLinkButton)})
+        w->show();
+
+    // The window grows by the row (laid out anew where it would no longer
+    // fit its screen), and a window already shown moves up where its foot
+    // would now be under the edge of the work area (a taskbar).
+    layout->activate();
+    auto* dialog = qobject_cast<CDialog*>(parentWidget());
+    if (!dialog) return;
+    dialog->SetBottomBar(this);
+    const QScreen* screen = dialog->screen();
+    if (!dialog->isVisible() || !screen) return;
+    const QRect work = screen->availableGeometry();
+    const QRect frame = dialog->frameGeometry();
+    if (frame.bottom() > work.bottom())
+        dialog->move(dialog->x(), std::max(work.top(), frame.top() - (frame.bottom() - work.bottom())));
+}
+
+bool CStatusLine::HasWebRow() const {
+    return m_switches[kWebPage].box != nullptr;
+}
+
+void CStatusLine::SetWebChecked(bool checked) {
+    m_webChecked = checked;
+    if (QCheckBox* box = m_switches[kWebPage].box) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(checked);
+    }
+}
+
+void CStatusLine::SetWebText(const QString& text) {
+    m_webText = text;
+    if (Part* state = m_switches[kWebPage].state) state->SetWholeText(text);
+}
+
+void CStatusLine::SetWebLink(const QString& link) {
+    m_webLink = link;
+    if (m_webLinkButton) m_webLinkButton->setEnabled(!link.isEmpty());
+    if (m_webLinkBox) m_webLinkBox->SetLink(link);
+}
+
+CWebLinkBox* CStatusLine::OpenWebLink() {
+    if (m_webLink.isEmpty()) return nullptr;
+    if (!m_webLinkBox) {
+        // A window of its own beside the dialog, which owns it.
+        m_webLinkBox = new CWebLinkBox(window());
+        m_webLinkBox->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_webLinkBox->SetLink(m_webLink);
+    m_webLinkBox->show();
+    m_webLinkBox->raise();
+    m_webLinkBox->activateWindow();
+    return m_webLinkBox;
 }
 
 QString CStatusLine::LinkText() const {

@@ -310,9 +310,13 @@ void CDialog::SetBottomBar(QWidget* bar) {
     m_pBottomBar = bar;
     bar->setParent(this);
     if (m_bBuilt) {
-        // Mostly the controls stay where they are, and the bar goes below.
+        // Mostly the controls stay where they are, and the bar goes below;
+        // they move closer only where the window would no longer fit its
+        // screen. A bar grown (a row more) never spreads them: where rows
+        // come off their neighbours is not steady in the unit, so a layout
+        // made anew could come out taller than the one that fitted.
         const int barHeight = bar->sizeHint().height();
-        if (FittingUnitY16(barHeight) == m_unitY16)
+        if (FittingUnitY16(barHeight) >= m_unitY16)
             PlaceBottomBar(barHeight);
         else
             LayOutControls();

@@ -6,6 +6,7 @@
 // reads. Everything the page needs is in the program; nothing comes from the
 // internet.
 
+#include "web/WebDefaults.h"
 #include "web/WebStation.h"
 
 #include <QElapsedTimer>
@@ -27,12 +28,6 @@ class QHttpServerRequest;
 class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
-
-// No common ham program uses it (rigctld 4532, rotctld 4533, gqrx 7356,
-// fldigi 7362, flrig 12345, WSJT-X 2237, N1MM 12060, OpenWebRX and KiwiSDR
-// 8073), nor the usual web ports (80, 8000, 8080, 8888).
-constexpr quint16 kWebDefaultPort = 8742;
-constexpr char kWebDefaultAddress[] = "127.0.0.1";
 
 // Where to listen, and the key beyond loopback; the caller reads them from
 // wherever it keeps its settings (ListenAddress judges the address).

@@ -50,11 +50,11 @@ TEST_P(ProgramRun, PrintsAndExitsWithoutADisplay) {
     EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()), run.out);
 }
 
-QString RefusedAddress(const char* address) {
+QString RefusedAddress(const char* address, const char* option = "rigctl-address") {
     return QStringLiteral(
-               "vfocontrol: --rigctl-address: \"%1\" is not the IP address of an interface, "
+               "vfocontrol: --%2: \"%1\" is not the IP address of an interface, "
                "written out (such as 127.0.0.1 or ::1)\n")
-        .arg(QLatin1String(address));
+        .arg(QLatin1String(address), QLatin1String(option));
 }
 
 const QString kVersionLine = QStringLiteral("vfocontrol %1\n").arg(QLatin1String(kVfoVersion));
@@ -93,7 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
         Invocation{{"--rigctl-address", "localhost"}, {}, 2, "", RefusedAddress("localhost")},
         Invocation{{"--rigctl-address", "0"}, {}, 2, "", RefusedAddress("0")},
         Invocation{{"--rigctl-address=127.1"}, {}, 2, "", RefusedAddress("127.1")},
-        Invocation{{"--rigctl-port"}, {}, 2, "", "vfocontrol: Missing value after '--rigctl-port'.\n"}));
+        Invocation{{"--rigctl-port"}, {}, 2, "", "vfocontrol: Missing value after '--rigctl-port'.\n"},
+        // The web page's options, by the same rules.
+        Invocation{{"--web", "--web-port", "8743", "--web-address", "::1"}, {}, 1, "", kUnset},
+        Invocation{{"--web-address=192.0.2.10", "--web-port=65535", "--rigctl"}, {}, 1, "", kUnset},
+        Invocation{{"--web-port", "0"},
+                   {},
+                   2,
+                   "",
+                   "vfocontrol: --web-port: \"0\" is not a port number (1 to 65535)\n"},
+        Invocation{{"--web-port=8742x"},
+                   {},
+                   2,
+                   "",
+                   "vfocontrol: --web-port: \"8742x\" is not a port number (1 to 65535)\n"},
+        Invocation{{"--web-address", "0.0.0.0"}, {}, 2, "", RefusedAddress("0.0.0.0", "web-address")},
+        Invocation{{"--web-address", "::"}, {}, 2, "", RefusedAddress("::", "web-address")},
+        Invocation{{"--web-address=127.1"}, {}, 2, "", RefusedAddress("127.1", "web-address")},
+        Invocation{
+            {"--web", "--web-address", "localhost"}, {}, 2, "", RefusedAddress("localhost", "web-address")},
+        // A good rig control address does not carry a bad web one.
+        Invocation{
+            {"--web-address", "0", "--rigctl-address", "::1"}, {}, 2, "", RefusedAddress("0", "web-address")},
+        Invocation{{"--web-address"}, {}, 2, "", "vfocontrol: Missing value after '--web-address'.\n"}));
 
 TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {
     QProcess program;
@@ -101,9 +123,9 @@ TEST(CommandLine, HelpSaysWhatTheProgramIsAndWhatItTakes) {
     program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--help")});
     ASSERT_TRUE(program.waitForFinished(60000));
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    for (const char* text :
-         {"DDS variable-frequency oscillator", "EEPROM", ".vfo files", "-h, --help", "-v, --version",
-          "--rigctl ", "--rigctl-port <N>", "--rigctl-address <A>", "--read-vfo"})
+    for (const char* text : {"DDS variable-frequency oscillator", "EEPROM", ".vfo files", "-h, --help",
+                             "-v, --version", "--rigctl ", "--rigctl-port <N>", "--rigctl-address <A>",
+                             "--web ", "--web-port <N>", "--web-address <A>", "(default 8742)", "--read-vfo"})
         EXPECT_TRUE(help.contains(QLatin1String(text))) << text << " missing from\n" << qPrintable(help);
 }
 

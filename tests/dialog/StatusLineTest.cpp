@@ -2,16 +2,23 @@
 // device a 120-character /dev/serial/by-id-like path (a link in a temporary
 // folder to the simulator's pty), in every state of the link. Each text shows
 // whole or given way in its middle, all of it in the tooltip; nothing
-// overlaps; the "Rig control" box stays where it is.
+// overlaps; the "Rig control" box stays where it is. The web page's row,
+// once asked for, likewise, with its switch and the link box it opens.
 
+#include "dialog/WebLinkBox.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/LayoutCheck.h"
 #include "vfo/VfoLink.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include <string>
 
@@ -93,9 +100,11 @@ protected:
         }
     }
 
-    QRect Box() const {
-        auto* box = dlg->m_statusLine.findChild<QCheckBox*>();
-        return QRect(box->mapTo(dlg.get(), QPoint()), box->size());
+    QRect Box(const char* caption = "Rig control") const {
+        for (auto* box : dlg->m_statusLine.findChildren<QCheckBox*>())
+            if (box->text() == QLatin1String(caption))
+                return QRect(box->mapTo(dlg.get(), QPoint()), box->size());
+        return {};
     }
 
     void WaitForLinkState(LinkState state) {
@@ -146,6 +155,111 @@ TEST_F(StatusLineLayout, EveryLinkStateShowsWholeOrElidedAndTheBoxStays) {
     WaitForLinkState(LinkState::OtherDevice);
     EXPECT_TRUE(dlg->LinkStateText().contains(kStranger.serialNumber));
     ExpectLineReadable("another device");
+}
+
+// The web page's row: not there until asked for (the window as without
+// it), then under rig control's with what was set before, the window grown
+// to hold it; its texts whole or given way as rig control's, its box where
+// it was whatever they say; its switch and its link button.
+TEST_F(StatusLineLayout, TheWebRowComesWhenAskedAndReadsInEveryState) {
+    OpenDialog();
+    CStatusLine& line = dlg->m_statusLine;
+    const QSize before = dlg->size();
+    line.SetWebText(QStringLiteral("off"));
+    line.SetWebChecked(true);
+    EXPECT_FALSE(line.HasWebRow());
+    EXPECT_FALSE(Box("Web page").isValid());
+    EXPECT_EQ(line.findChild<QToolButton*>(), nullptr);
+    EXPECT_EQ(dlg->size(), before);
+
+    line.ShowWebRow();
+    ASSERT_TRUE(line.HasWebRow());
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->width(), before.width());
+    EXPECT_GT(dlg->height(), before.height());
+    const QRect rigBox = Box();
+    const QRect webBox = Box("Web page");
+    ASSERT_TRUE(webBox.isValid());
+    EXPECT_GE(webBox.top(), rigBox.bottom());  // under it
+    EXPECT_EQ(webBox.left(), rigBox.left());
+    EXPECT_TRUE(line.IsWebChecked());
+    EXPECT_EQ(Label("Web page state")->text(), QStringLiteral("off"));
+    EXPECT_EQ(LayoutFaults(*dlg).join('\n').toStdString(), "");
+    // Asked again, it is the same row.
+    line.ShowWebRow();
+    EXPECT_EQ(line.findChildren<QCheckBox*>().size(), 2);
+
+    const QString padding(120, QLatin1Char('m'));
+    const struct {
+        QString text;
+        bool whole;
+    } webTexts[] = {
+        {QStringLiteral("off"), true},
+        {QStringLiteral("listening on 127.0.0.1:8742, 0 pages"), true},
+        {QStringLiteral("listening on 192.168.100.200:65535, 16 pages"), true},
+        {QStringLiteral("listening on [2001:db8:85a3:8d3:1319:8a2e:370:7348]:8742, 1 page"), false},
+        {QStringLiteral("cannot listen on 192.168.100.200:8742: The address is not available"), false},
+        {QStringLiteral("cannot listen on 127.0.0.1:8742: ") + padding, false},
+    };
+    for (const auto& web : webTexts) {
+        line.SetWebText(web.text);
+        line.SetRigControlText(QStringLiteral("listening on 192.168.100.200:65535, 12 clients"));
+        EXPECT_EQ(line.WebText(), web.text);
+        ExpectWholeOrElided(*Label("Web page state"), web.text);
+        ExpectWholeOrElided(*Label("Rig control state"), line.RigControlText());
+        if (web.whole) {
+            EXPECT_EQ(Label("Web page state")->text(), web.text);
+        }
+        EXPECT_EQ(Label("Rig control state")->text(), line.RigControlText());
+        EXPECT_EQ(LayoutFaults(*dlg).join('\n').toStdString(), "") << web.text.toStdString();
+        EXPECT_EQ(Box("Web page"), webBox) << web.text.toStdString();
+        EXPECT_EQ(Box(), rigBox) << web.text.toStdString();
+    }
+
+    // The switch: the user's click is told, the owner's setting is not.
+    QSignalSpy toggled(&line, &CStatusLine::webToggled);
+    auto* box = line.findChildren<QCheckBox*>().at(1);
+    ASSERT_EQ(box->text(), QStringLiteral("Web page"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_EQ(toggled.size(), 1);
+    EXPECT_FALSE(toggled.at(0).at(0).toBool());
+    EXPECT_FALSE(line.IsWebChecked());
+    line.SetWebChecked(true);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(toggled.size(), 1);
+    // No link while nothing is served: the button is greyed and opens nothing.
+    auto* link = line.findChild<QToolButton*>();
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_EQ(line.OpenWebLink(), nullptr);
+    const QString url = QStringLiteral("http://192.168.100.200:8742/?key=0123456789abcdef0123456789abcdef");
+    line.SetWebLink(url);
+    EXPECT_TRUE(link->isEnabled());
+    // The keyboard reaches the box after rig control's, and the button after it.
+    auto* rig = line.findChildren<QCheckBox*>().at(0);
+    rig->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(rig->hasFocus());
+    QTest::keyClick(rig, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus()) << qPrintable(QApplication::focusWidget()->accessibleName());
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(link->hasFocus()) << qPrintable(QApplication::focusWidget()->accessibleName());
+    QTest::mouseClick(link, Qt::LeftButton);
+    auto* linkBox = dlg->findChild<CWebLinkBox*>();
+    ASSERT_NE(linkBox, nullptr);
+    EXPECT_TRUE(linkBox->isVisible());
+    EXPECT_EQ(linkBox->findChild<QLineEdit*>()->text(), url);
+    EXPECT_EQ(LayoutFaults(*dlg).join('\n').toStdString(), "");
+    // Another click raises the same box; a new link (another port) shows in it.
+    EXPECT_EQ(line.OpenWebLink(), linkBox);
+    const QString moved = QStringLiteral("http://127.0.0.1:8743/");
+    line.SetWebLink(moved);
+    EXPECT_EQ(linkBox->Link(), moved);
+    EXPECT_EQ(linkBox->findChild<QLineEdit*>()->text(), moved);
+    line.SetWebLink(QString());
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_EQ(linkBox->findChild<QLineEdit*>()->text(), QString());
+    linkBox->close();
+    EXPECT_TRUE(WaitUntil([&] { return dlg->findChild<CWebLinkBox*>() == nullptr; }));
 }
 
 }  // namespace

@@ -10,3 +10,4 @@ vfo_add_test(dialog_core_tests
 # The layout once more on a system without the dialog's face.
 vfo_test_in_font_set(dialog_core_tests DialogStart.LayoutKeepsEveryCaptionReadable fallback)
 vfo_test_in_font_set(dialog_core_tests StatusLineLayout.EveryLinkStateShowsWholeOrElidedAndTheBoxStays fallback)
+vfo_test_in_font_set(dialog_core_tests StatusLineLayout.TheWebRowComesWhenAskedAndReadsInEveryState fallback)

@@ -22,7 +22,9 @@
 
 namespace {
 
-TEST(WindowLayout, CaptionsShowWholeAndTheWindowFitsItsScreen) {
+// The window as it mostly reads, with or without the web page's row, checked
+// and grabbed into `picture`.
+void CheckWindow(bool webRow, const char* picture) {
     SettingsSandbox settings;
     auto dlg = std::make_unique<CVfoControlDlg>();
     dlg->m_nComPort = 0;  // no port: the layout needs none
@@ -31,6 +33,12 @@ TEST(WindowLayout, CaptionsShowWholeAndTheWindowFitsItsScreen) {
     // The status line as it mostly reads.
     dlg->m_statusLine.SetLinkText(QStringLiteral("COM1: /dev/ttyUSB0 is open."));
     dlg->m_statusLine.SetRigControlText(QStringLiteral("listening on 127.0.0.1:4532, 0 clients"));
+    if (webRow) {
+        dlg->m_statusLine.ShowWebRow();
+        // The longest it says in the usual course.
+        dlg->m_statusLine.SetWebText(QStringLiteral("listening on 192.168.100.200:65535, 16 pages"));
+        dlg->m_statusLine.SetWebLink(QStringLiteral("http://192.168.100.200:65535/?key=0"));
+    }
 
     // A layout proves nothing about a face or a dpi the window never got.
     if (const QByteArray face = qgetenv("VFO_TEST_FACE"); !face.isEmpty()) {
@@ -55,9 +63,19 @@ TEST(WindowLayout, CaptionsShowWholeAndTheWindowFitsItsScreen) {
     const DlgTemplate& t = VfoControlTemplate();
     const int designed = (t.cx * dlg->BaseUnits().width() + 2) / 4;
     EXPECT_LE(dlg->width(), designed * 105 / 100) << "designed " << designed;
-    dlg->grab().save(TestOutputFolder() +
-                     QStringLiteral("/window-layout-%1dpi.png")
-                         .arg(qEnvironmentVariable("VFO_TEST_DPI", QStringLiteral("96"))));
+    dlg->grab().save(
+        TestOutputFolder() +
+        QStringLiteral("/%1-%2dpi.png")
+            .arg(QLatin1String(picture), qEnvironmentVariable("VFO_TEST_DPI", QStringLiteral("96"))));
+}
+
+TEST(WindowLayout, CaptionsShowWholeAndTheWindowFitsItsScreen) {
+    CheckWindow(false, "window-layout");
+}
+
+// The status line one row taller, the web page's under rig control's.
+TEST(WindowLayout, WithTheWebRowTooEverythingShowsAndFits) {
+    CheckWindow(true, "window-layout-web");
 }
 
 }  // namespace

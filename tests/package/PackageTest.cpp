@@ -96,15 +96,10 @@ protected:
 
 TEST_F(Package, HoldsEveryFileWhereItSaysAndNothingElse) {
     QSet<QString> expected = {
-        "usr/bin/vfocontrol",
-        "usr/bin/vfo-sim",
-        "usr/share/applications/" + kAppId + ".desktop",
-        "usr/share/metainfo/" + kAppId + ".metainfo.xml",
-        "usr/share/man/man1/vfocontrol.1.gz",
-        "usr/share/man/man1/vfo-sim.1.gz",
-        "usr/share/doc/vfocontrol/copyright",
-        "usr/share/doc/vfocontrol/changelog.gz",
-        "usr/share/icons/hicolor/scalable/apps/vfocontrol.svg",
+        "usr/bin/vfocontrol", "usr/bin/vfo-sim", "usr/share/applications/" + kAppId + ".desktop",
+        "usr/share/metainfo/" + kAppId + ".metainfo.xml", "usr/share/man/man1/vfocontrol.1.gz",
+        "usr/share/man/man1/vfo-sim.1.gz", "usr/share/doc/vfocontrol/copyright",
+        "usr/share/doc/vfocontrol/changelog.gz", "usr/share/icons/hicolor/scalable/apps/vfocontrol.svg",
         "usr/share/pixmaps/vfocontrol.xpm",
         // The program without its window as a service, enabled by nobody but
         // the administrator: no link under etc/.
@@ -451,7 +446,8 @@ TEST_F(Package, MaintainerScriptsEnableNoService) {
 TEST_F(Package, DependsOnTheLibrariesItLinksAndTheDialogsFont) {
     const Result depends = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), m_deb, "Depends"});
     ASSERT_EQ(depends.exitCode, 0);
-    for (const char* package : {VFO_FONT_PACKAGE, "adduser", "libqt6widgets6", "libqt6serialport6", "libc6"})
+    for (const char* package :
+         {VFO_FONT_PACKAGE, "adduser", "libqt6widgets6", "libqt6serialport6", "libqrencode4", "libc6"})
         EXPECT_TRUE(depends.out.contains(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(package))))
             << package << " missing from " << qPrintable(depends.out);
 }

@@ -87,6 +87,8 @@ QStringList LayoutFaults(const QWidget& dialog) {
     QStringList faults;
     std::vector<const QWidget*> controls;
     for (const QWidget* w : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A window the dialog owns (a box it opened) is no control of it.
+        if (w->isWindow()) continue;
         if (!dialog.rect().contains(w->geometry()))
             faults << Name(w) + QStringLiteral(" reaches outside the dialog");
         if (const auto [needed, has] = CaptionNeed(w); needed > has)
