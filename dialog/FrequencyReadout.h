@@ -22,8 +22,8 @@
 //   ReadoutAccessible.cpp   what a screen reader hears and sets
 //   ReadoutText.cpp, ReadoutDigits.cpp   the text and its digits, free of Qt
 
-#include "dialog/ReadoutDigits.h"
 #include "dialog/ReadoutFont.h"
+#include "vfo/ReadoutDigits.h"
 
 #include <QFont>
 #include <QFrame>
