@@ -96,8 +96,8 @@ Station::TuneOutcome Station::TuneTransceiver(std::uint32_t hz) {
     if (!m_hasTable) return TuneOutcome::Refused;
     const std::optional<BandTuning> tuning = TuningFor(m_vfo, hz, Bounds());
     if (!tuning) return TuneOutcome::Unreachable;
-    constexpr qint64 kTuningBytes = BandSelectFrame(0).size() + SetFrequencyFrame(0).size();
-    if (m_link.IsReading() || !m_link.IsHeld() || m_link.BytesWaiting() > kMaxWaitingBytes - kTuningBytes)
+    if (m_link.IsReading() || !m_link.IsHeld() ||
+        m_link.BytesWaiting() > kMaxWaitingBytes - kTransceiverTuningBytes)
         return TuneOutcome::Refused;
     return TuneTo(*tuning) == SendStatus::Sent ? TuneOutcome::Tuned : TuneOutcome::Refused;
 }

@@ -128,6 +128,11 @@ public:
     // hold. Above kMaxTunedFrequency nothing changes: nullopt. Stops a scan.
     std::optional<SendStatus> TuneTo(const BandTuning& tuning);
 
+    // The most a tuning by the transceiver's frequency sends: a band-select
+    // frame and a frequency. With fewer than these free below
+    // kMaxWaitingBytes, TuneTransceiver refuses.
+    static constexpr qint64 kTransceiverTuningBytes = BandSelectFrame(0).size() + SetFrequencyFrame(0).size();
+
     // Tuning by what the transceiver is on, for a client outside the window.
     enum class TuneOutcome {
         Tuned,        // the frames are queued
