@@ -34,7 +34,7 @@ protected:
         dlg->UpdateData(FALSE);
         for (int i = 0; i < 5; ++i)  // "0" to E
             Click(IDC_BAND_UP);
-        TakeBytes(5 * 2);
+        TakeBytes(std::size_t{5} * 2);
         web = std::make_unique<StationWeb>(dlg->GetStation());
         QObject::connect(web.get(), &StationWeb::changed, [this] { ++pageChanges; });
         Settle();
@@ -132,7 +132,7 @@ TEST_F(StationWebBesideTheWindow, APageRefusalSendsNothingAndOpensNoBox) {
     OpenBoth();
     for (int i = 0; i < 5; ++i)  // E to "0", which holds no limits
         Click(IDC_BAND_DOWN);
-    TakeBytes(5 * 2);
+    TakeBytes(std::size_t{5} * 2);
     ASSERT_EQ(ControlText(IDC_BAND), "0");
     TypeInto(IDC_FIXED_FREQU1 + 1, QStringLiteral("12000001"));
     dlg->UpdateData(TRUE);
