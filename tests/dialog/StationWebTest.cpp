@@ -190,9 +190,10 @@ TEST_F(StationWebBesideTheWindow, TheWindowAndThePageSeeEachOthersChanges) {
         return std::count_if(frames.begin() + static_cast<std::ptrdiff_t>(scanFrom), frames.end(),
                              [&](const vfosim::Frame& f) { return f.Bytes() == frame; });
     };
+    // Memory 7 alone: every second tick of the window's timer sends it.
     ScanTickCounter ticks(*dlg);
+    ASSERT_TRUE(WaitUntil([&] { return ticks.ticks >= 2; }));
     ASSERT_TRUE(WaitUntil([&] { return sentSinceTheScan(FrequencyFrame(3'573'000)) >= 1; }));
-    EXPECT_GE(ticks.ticks, 1) << "not the window's timer";
 
     // The page's band change leaves it running, as UP does; the window's
     // click stops it for the page.
