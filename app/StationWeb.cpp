@@ -4,8 +4,6 @@
 #include "vfo/ReadoutText.h"
 #include "vfo/Station.h"
 
-#include <QMetaObject>
-
 namespace {
 
 // While "Read from VFO" waits the window takes no input; a page hears why.
@@ -49,22 +47,10 @@ QString TuningText(const Station::HandTuning& tuning) {
 }  // namespace
 
 StationWeb::StationWeb(Station& station, QObject* parent) : QObject(parent), m_station(station) {
-    connect(&m_station, &Station::changed, this, &StationWeb::ChangeLater);
-    connect(&m_station, &Station::linkStateChanged, this, &StationWeb::ChangeLater);
-}
-
-void StationWeb::ChangeLater() {
-    // The link tells its state from inside its own calls: the page hears of
-    // it from the event loop, as of everything else.
-    if (m_changePending) return;
-    m_changePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_changePending = false;
-            emit changed();
-        },
-        Qt::QueuedConnection);
+    // The station tells its changes from the event loop already; the link
+    // tells its state from inside its own calls, so that is passed on queued.
+    connect(&m_station, &Station::changed, this, &StationWeb::changed);
+    connect(&m_station, &Station::linkStateChanged, this, &StationWeb::changed, Qt::QueuedConnection);
 }
 
 WebView StationWeb::View() const {

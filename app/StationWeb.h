@@ -42,13 +42,10 @@ public:
     QString SetScan(bool on) override;
 
 signals:
-    // View() may show something new: once for changes that come together,
-    // from the event loop, never from inside a call of a client.
+    // View() may show something new: from the event loop, never from inside
+    // a call of a client (the server sends a page only what is new).
     void changed();
 
 private:
-    void ChangeLater();
-
     Station& m_station;
-    bool m_changePending = false;
 };

@@ -264,6 +264,12 @@ TEST_F(StationWebTest, WhatAnotherClientChangesShowsInTheView) {
     station.SelectBand(kBandE);
     EXPECT_EQ(ChangesTold(), opened + 1);
     EXPECT_EQ(TakeBytes(2), Bytes({0x5A, 20}));
+
+    // The link's state is the page's to show too, though no state of the VFO changed.
+    vfo.HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return changes > opened + 1; }));
+    EXPECT_EQ(web.View().link, QStringLiteral("COM1: ") + station.Link().StateText());
+    EXPECT_TRUE(web.View().link.contains(QStringLiteral("gone"))) << web.View().link.toStdString();
 }
 
 }  // namespace
