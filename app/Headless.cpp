@@ -7,9 +7,11 @@
 #include "framework/QuitRequests.h"
 #include "framework/UserSettings.h"
 #include "framework/WinApp.h"
+#include "vfo/Memories.h"
 #include "vfo/PortMap.h"
 #include "vfo/Station.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -21,6 +23,8 @@ namespace {
 
 constexpr char kSettingsSection[] = "Settings";
 constexpr char kComPortEntry[] = "COMPORT";
+// Memory n's, n = 1 .. 10, as the window keeps them.
+constexpr char kFixedFrequencyEntry[] = "FixedFrequ%1";
 // What a headless run tuned last: the band index (-1 for band "0") and the
 // DDS frequency.
 constexpr char kHeadlessSection[] = "Headless";
@@ -66,6 +70,17 @@ std::optional<BandTuning> StoredTuning(CWinApp& app) {
 
 }  // namespace
 
+MemoryTable StoredMemories(CWinApp& app) {
+    MemoryTable memories;
+    for (int n = 1; n <= kMemoryCount; ++n) {
+        const QByteArray entry = QString::fromLatin1(kFixedFrequencyEntry).arg(n).toLatin1();
+        // As the window takes them: unchecked, a recall refuses one above 12 MHz.
+        memories.frequency[static_cast<std::size_t>(n - 1)] =
+            app.GetProfileInt(kSettingsSection, entry.constData(), 0);
+    }
+    return memories;
+}
+
 int RunHeadless(int argc, char* argv[], CWinApp& app, const RunOptions& options) {
     QCoreApplication core(argc, argv);
     // No one to answer a box: what the window would say goes to the log.
@@ -86,6 +101,7 @@ int RunHeadless(int argc, char* argv[], CWinApp& app, const RunOptions& options)
 
     Station station;
     station.SetReadsOnOpen(true);
+    station.SetMemories(StoredMemories(app));
     StatusLog linkLog(portName);
     StatusLog rigLog(QStringLiteral("rig control"),
                      QString::fromLatin1(kRigControlOffText));  // until it starts

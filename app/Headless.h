@@ -8,7 +8,8 @@
 // the VFO's memory when the port opens and when the adapter comes back;
 // until one read has succeeded, a client's frequency is answered but tuning
 // by it is refused. After each such read the VFO is put back on the band and
-// frequency last tuned (kept in the settings, group "Headless").
+// frequency last tuned (kept in the settings, group "Headless"). The fixed
+// frequencies are the window's (StoredMemories).
 //
 // It prints one line on stdout once rig control listens, logs to stderr one
 // line for every change of what the window's status line would show (the
@@ -17,7 +18,14 @@
 // band and frequency stored. A port or a rig control that cannot be had at
 // start ends it with status 1, for a service manager to start it again.
 
+struct MemoryTable;
 struct RunOptions;
 class CWinApp;
 
 int RunHeadless(int argc, char* argv[], CWinApp& app, const RunOptions& options);
+
+// The fixed frequencies the window stored (app's store, its registry key
+// set), for a client without the window to recall and scan. The window
+// keeps neither the scan's choice nor its speed: no memory is chosen, at
+// the speed the window starts with.
+MemoryTable StoredMemories(CWinApp& app);

@@ -1,20 +1,13 @@
 // The ten fixed frequencies: recall one with its radio button, or let the
-// scanning timer step through those whose scan box is ticked.
+// scanning timer step through those whose scan box is ticked. The station
+// recalls and steps (vfo/Station.h); the window keeps the time of its own
+// scan with its timer, tells the station its memories after every exchange,
+// and shows what became of each step.
 
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 
 #include <algorithm>
-#include <array>
-
-namespace {
-
-constexpr int kMemoryCount = static_cast<int>(std::tuple_size<decltype(kMemories)>::value);
-
-// m_nScanIndex after a tick that found no included memory up to the last one.
-constexpr int kScanRanPastLast = 0;
-
-}  // namespace
 
 void CVfoControlDlg::OnScanSelection() {
     // A port that opened once but has since failed or lost its device would
@@ -23,7 +16,7 @@ void CVfoControlDlg::OnScanSelection() {
     if (!Link().IsHeld()) {
         StopScanning();
         UpdateData(TRUE);
-        AfxMessageBox(QStringLiteral("Please select COM Port"));
+        AfxMessageBox(QString::fromLatin1(kMsgSelectComPort));
         return;
     }
     // A scan needs the memories, their scan boxes and the speed: when the
@@ -39,9 +32,9 @@ void CVfoControlDlg::OnScanSelection() {
     // goes out now: the first memory follows one period later. Starting again
     // while running replaces the timer, with the speed just read.
     if (m_bScanSelection)
-        SetTimer(kScanTimer, m_nSpeed);
+        RunScan(m_nSpeed);
     else
-        KillTimer(kScanTimer);
+        StopScanning();
 }
 
 bool CVfoControlDlg::TookInScan() const {
@@ -51,8 +44,40 @@ bool CVfoControlDlg::TookInScan() const {
            });
 }
 
+void CVfoControlDlg::RunScan(UINT periodMs) {
+    // The window's timer keeps the time, the station steps.
+    m_bScanSelection = 1;
+    CheckDlgButton(IDC_SCAN_SELECTION, BST_CHECKED);
+    SetTimer(kScanTimer, periodMs);
+    m_seenScanning = m_station.StartScan(Station::ScanClock::Caller);
+}
+
+void CVfoControlDlg::TellMemories() {
+    MemoryTable memories;
+    for (std::size_t i = 0; i < kMemories.size(); ++i) {
+        memories.frequency[i] = this->*kMemories[i].frequency;
+        memories.chosen[i] = this->*kMemories[i].scan != 0;
+    }
+    memories.periodMs = m_nSpeed;
+    m_station.SetMemories(memories);
+}
+
+void CVfoControlDlg::FollowStationScan() {
+    const bool scanning = m_station.Scanning();
+    if (scanning == m_seenScanning) return;
+    // Another client stopped the scan, or tuned, which stops it.
+    if (!scanning) {
+        StopScanning();
+        return;
+    }
+    // Another client started it: the window runs it from now on, as if
+    // "Scan Selection" had been pressed, at the speed it told the station.
+    RunScan(m_station.Memories().periodMs);
+}
+
 void CVfoControlDlg::OnRecall(int nID) {
-    for (const Memory& memory : kMemories) {
+    for (std::size_t i = 0; i < kMemories.size(); ++i) {
+        const Memory& memory = kMemories[i];
         if (memory.radioId != nID) continue;
         StopScanning();
         // Takes over what was typed into the memory edits. The scan position
@@ -61,9 +86,11 @@ void CVfoControlDlg::OnRecall(int nID) {
         // holds a value its edit no longer shows.
         UpdateData(TRUE);
         if (!TookIn({memory.editId})) return;
+        const Station::HandTuning tuning =
+            m_station.RecallMemory(static_cast<int>(i) + 1, HoldsTuningLimits());
         m_vfo.frequency = this->*memory.frequency;
         ShowFrequency();
-        SendFrequency();
+        ShowTuning(tuning);
         return;
     }
 }
@@ -95,23 +122,15 @@ void CVfoControlDlg::OnTimer(UINT nIDEvent) {
         return;
     }
 
-    // After the last memory comes the first (and a position that is no
-    // memory at all starts there too).
-    if (++m_nScanIndex > kMemoryCount || m_nScanIndex < 1) m_nScanIndex = 1;
-
-    // One forward pass: skip memories that are not included, but never wrap
-    // round to memory 1 within a tick. Running past the last one leaves an
-    // idle tick, and the next tick starts again at memory 1.
-    for (int n = 1; n <= kMemoryCount; ++n) {
-        if (m_nScanIndex == n && !(this->*kMemories[n - 1].scan))
-            m_nScanIndex = n < kMemoryCount ? n + 1 : kScanRanPastLast;
-    }
-
-    if (m_nScanIndex != kScanRanPastLast) {
-        m_vfo.frequency = this->*kMemories[m_nScanIndex - 1].frequency;
+    // The fields as they stand are what the scan steps through.
+    TellMemories();
+    const Station::ScanStep step = m_station.StepScan(HoldsTuningLimits());
+    m_nScanIndex = step.position;
+    if (step.outcome == Station::ScanStep::Outcome::Recalled) {
+        m_vfo.frequency = this->*kMemories[static_cast<std::size_t>(m_nScanIndex - 1)].frequency;
         // Drawn first: the read-out shows the memory even when it is refused.
         ShowFrequency();
-        SendFrequency();
+        ShowTuning(step.tuning);
     }
     CDialog::OnTimer(nIDEvent);
 }

@@ -2,9 +2,9 @@
 // and the selected band's correction.
 
 #include "dialog/FrequencyReadout.h"
-#include "dialog/ReadoutText.h"
 #include "dialog/VfoControlDlg.h"
 #include "vfo/FrequencyRule.h"
+#include "vfo/ReadoutText.h"
 
 void CVfoControlDlg::DrawFrequency() {
     // A band text that names no band shows the DDS frequency, as band "0"
@@ -14,9 +14,10 @@ void CVfoControlDlg::DrawFrequency() {
     if (!band && HoldsTuningLimits())
         m_vfo.frequency = ClampToLimits(m_vfo.frequency, m_vfo.minFrequency, m_vfo.maxFrequency);
 
-    const std::uint32_t shown = ReadoutValue(m_vfo);
+    // The text first: ReadoutValue holds the frequency itself, and holding
+    // it twice, with the minimum above the maximum, gives the other end.
+    const std::string text = FormatReadoutOf(m_vfo);
     m_vfo.frequency = TunedFrequency(m_vfo);
-    const std::string text = FormatReadout(shown, DropsTensOfMegahertz(m_vfo.band));
     m_pReadout->SetText(QString::fromStdString(text));
 }
 

@@ -20,10 +20,10 @@
 //   FrequencyReadout.cpp    the widget: painting and input
 //   ReadoutFont.cpp         the font fitted to the cell and to the frame
 //   ReadoutAccessible.cpp   what a screen reader hears and sets
-//   ReadoutText.cpp, ReadoutDigits.cpp   the text and its digits, free of Qt
+//   vfo/ReadoutText.cpp, vfo/ReadoutDigits.cpp   the text and its digits, the core's: free of Qt
 
-#include "dialog/ReadoutDigits.h"
 #include "dialog/ReadoutFont.h"
+#include "vfo/ReadoutDigits.h"
 
 #include <QFont>
 #include <QFrame>

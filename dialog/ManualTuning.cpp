@@ -75,20 +75,25 @@ void CVfoControlDlg::OnKillFocusFrequency() {
 }
 
 void CVfoControlDlg::SendFrequency() {
-    if (m_vfo.frequency > kMaxTunedFrequency) {
+    // As ShowFrequency left it: held to the limits already.
+    ShowTuning(m_station.TuneByHand(m_vfo.frequency));
+}
+
+void CVfoControlDlg::ShowTuning(const Station::HandTuning& tuning) {
+    if (tuning.outcome == Station::HandTuning::Outcome::Refused) {
         // Stop the scan before the box opens, so no tick runs under it.
         StopScanning();
         UpdateData(TRUE);
-        AfxMessageBox(QStringLiteral("Incorrect Frequency!"));
+        AfxMessageBox(QString::fromLatin1(kMsgIncorrectFrequency));
         return;
     }
-    const SendStatus status = m_station.SetFrequency(m_vfo.frequency);
+    if (tuning.outcome != Station::HandTuning::Outcome::Tuned) return;
     // The scan's steps come here too. One the link refused (a line far
     // behind, a device lost under it) stops the scan before the user hears
     // of it: the box runs the timer's ticks, and every step into a line that
     // takes nothing would be refused and told again.
-    if (status != SendStatus::Sent) StopScanning();
-    Tell(status, SetFrequencyFrame(m_vfo.frequency));
+    if (tuning.status != SendStatus::Sent) StopScanning();
+    Tell(tuning.status, SetFrequencyFrame(tuning.frequency));
 }
 
 // Command 1002: no control of the dialog carries it. Unlike SendFrequency it

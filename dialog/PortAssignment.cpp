@@ -105,8 +105,7 @@ QString ComPortChoiceLabel(const QString& portName, const QString& description) 
 
 QString CVfoControlDlg::LinkStateText() const {
     const char* name = ComPortName(m_nComPort);
-    if (!name) return QStringLiteral("No COM port selected.");
-    return QStringLiteral("%1: %2").arg(QLatin1String(name), Link().StateText());
+    return ::LinkStateText(name ? QString::fromLatin1(name) : QString(), Link());
 }
 
 void AssignPortDevice(CVfoControlDlg& dlg, int n, const QString& device) {

@@ -1,7 +1,7 @@
 #include "dialog/ReadoutAccessible.h"
 
 #include "dialog/FrequencyReadout.h"
-#include "dialog/ReadoutDigits.h"
+#include "vfo/ReadoutDigits.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

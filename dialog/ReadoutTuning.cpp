@@ -1,15 +1,14 @@
 // Tuning on the read-out: the wheel, a click or a key on one of its digits
-// moves the shown frequency by that digit's weight. The DDS frequency
-// follows (the other way on a subtracting band), held to the tuning limits
-// while a band is selected and to 12 MHz always, and goes out as for a
-// slider step: scan stopped, frequency edit and slider updated, one frame.
+// moves the shown frequency by that digit's weight. The station works out
+// the DDS frequency (Station::StepShown: the other way on a subtracting
+// band, held to the tuning limits while a band is selected and to 12 MHz
+// always) and sends it; the window shows it as for a slider step: scan
+// stopped, frequency edit and slider updated.
 
 #include "dialog/FrequencyReadout.h"
-#include "dialog/ReadoutDigits.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/Template102.h"
 #include "res/resource.h"
-#include "vfo/FrequencyRule.h"
 
 #include <QSlider>
 
@@ -29,22 +28,19 @@ int SliderPositionFor(UINT frequency, int origin, int step, const QSlider& slide
 }  // namespace
 
 void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
-    // The value ShowFrequency drew the read-out from: its digits are the ones
-    // shown (on bands A and B all but the tens of megahertz, which show 0
-    // whatever they are), so a step of a shown digit is a step of the value.
-    const std::uint32_t shown = ReadoutValue(m_vfo);
-    // Beyond eight digits the read-out shows a wrapped or negative value: a
-    // step from there would be no step of what the user sees.
-    if (shown > kLargestShownFrequency) return;
+    // From the state ShowFrequency drew the read-out from; a band text that
+    // names no band keeps its limits.
+    const Station::HandTuning step = m_station.StepShown(m_vfo, HoldsTuningLimits(), hertz);
+    // A read-out beyond its eight digits shows no frequency to step.
+    if (step.outcome == Station::HandTuning::Outcome::NotShown) return;
 
     if (m_bScanSelection) StopScanning();
 
-    const std::uint32_t before = m_vfo.frequency;
-    m_vfo.frequency = NearestDdsFrequencyFor(m_vfo, m_vfo.band, qint64{shown} + hertz, kMaxTunedFrequency);
-    // Tells the change to whoever listens; a band text that names no band
-    // keeps its limits here.
+    // Held by ShowFrequency as the station held it. Tells the change to
+    // whoever listens.
+    m_vfo.frequency = step.requested;
     ShowFrequency();
-    if (m_vfo.frequency == before) return;  // at a limit already: nothing to send
+    if (step.outcome == Station::HandTuning::Outcome::Unchanged) return;  // at a limit already
 
     // Only the frequency's own controls: the wheel leaves the focus where it
     // is, and a whole load exchange would throw away what is being typed in
@@ -52,7 +48,7 @@ void CVfoControlDlg::OnReadoutStep(qint64 hertz) {
     SetDlgItemText(IDC_FREQUENCY, QString::number(m_vfo.frequency));
     if (QSlider* slider = m_Slider.GetSafeSlider())
         m_Slider.SetPos(SliderPositionFor(m_vfo.frequency, m_nSliderBase, m_nStep, *slider));
-    SendFrequency();
+    ShowTuning(step);
 }
 
 void CVfoControlDlg::InstallReadoutTuning() {

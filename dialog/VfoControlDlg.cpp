@@ -5,6 +5,7 @@
 #include "res/Icon128.h"
 #include "res/Template102.h"
 #include "res/resource.h"
+#include "vfo/BandRing.h"
 #include "vfo/VfoCommands.h"
 
 #include <QPainter>
@@ -28,7 +29,7 @@ const std::array<Band, 11> kBands = {{
     {'K', IDC_WRITE_K, IDC_CORR_K, IDC_SUB_K, 29100000, 29000000},
 }};
 
-const std::array<Memory, 10> kMemories = {{
+const std::array<Memory, kMemoryCount> kMemories = {{
     {IDC_RECALL1 + 0, IDC_FIXED_FREQU1 + 0, IDC_SCAN1 + 0, &CVfoControlDlg::m_FixedFrequ1,
      &CVfoControlDlg::m_bScan1},
     {IDC_RECALL1 + 1, IDC_FIXED_FREQU1 + 1, IDC_SCAN1 + 1, &CVfoControlDlg::m_FixedFrequ2,
@@ -59,8 +60,7 @@ const Band* FindBand(const QString& bandText) {
 }
 
 QString BandText(int band) {
-    if (band == kNoBand) return QStringLiteral("0");
-    return QString(QLatin1Char(kBands[static_cast<std::size_t>(band)].letter));
+    return QString(QLatin1Char(BandLetter(band)));
 }
 
 namespace {
@@ -126,7 +126,10 @@ CVfoControlDlg::CVfoControlDlg(Station& station, QWidget* pParent)
     connect(&m_station, &Station::readFinished, this, &CVfoControlDlg::OnReadFinished);
 }
 
-CVfoControlDlg::~CVfoControlDlg() = default;
+CVfoControlDlg::~CVfoControlDlg() {
+    // The scan ends with the window whose timer keeps its time.
+    if (m_seenScanning) m_station.StopScan();
+}
 
 bool CVfoControlDlg::OnNotify(int nID, Notify code) {
     return DispatchMessageMap(this, kMessageMap, nID, code);
@@ -190,8 +193,10 @@ void CVfoControlDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_MODE_TRX_SPLIT, m_vfo.trxSplit);
     DDX_Check(pDX, IDC_MODE_TWO_VFO, m_vfo.twoVfo);
     DDX_Text(pDX, IDC_BAND, m_strBand);
-    // Whatever the exchange took in or showed is the table the user works with.
+    // Whatever the exchange took in or showed is the table the user works
+    // with, and the memories and scan choice other clients recall and scan.
     TellTable();
+    TellMemories();
 }
 
 void CVfoControlDlg::TellTable() {
@@ -293,11 +298,14 @@ bool CVfoControlDlg::StationTunedElsewhere() const {
 }
 
 void CVfoControlDlg::OnStationChanged() {
+    FollowStationScan();
     if (!StationTunedElsewhere()) return;
     const VfoState& now = m_station.State();
     m_seenFrequency = now.frequency;
     m_seenBand = now.band;
-    StopScanning();
+    // A frequency tuned stops the station's scan, a band changed does not;
+    // a scan the window runs without the station stops either way.
+    if (!m_station.Scanning()) StopScanning();
     // The edits hold what the next exchange takes in: they must not bring the
     // old band or frequency back.
     const bool newBand = now.band != m_vfo.band;
@@ -318,4 +326,6 @@ void CVfoControlDlg::StopScanning() {
     m_bScanSelection = 0;
     KillTimer(kScanTimer);
     CheckDlgButton(IDC_SCAN_SELECTION, BST_UNCHECKED);
+    m_seenScanning = false;
+    m_station.StopScan();
 }

@@ -103,9 +103,14 @@ public:
     // The tuning limits hold for every band text but "0": a band, and also a
     // text that names none (which shows the DDS frequency, as "0" does).
     bool HoldsTuningLimits() const { return m_strBand != QLatin1String("0"); }
-    // Sends the DDS frequency to the VFO; refuses anything above 12 MHz. A
-    // frame the link refuses stops a running scan before the user hears of it.
+    // Sends the DDS frequency to the VFO (Station::TuneByHand); refuses
+    // anything above 12 MHz. A frame the link refuses stops a running scan
+    // before the user hears of it.
     void SendFrequency();
+    // What became of a tuning by hand, told as SendFrequency tells it:
+    // "Incorrect Frequency!" for a refused one (the scan stopped and the
+    // controls read back first), else what became of its frame (Tell).
+    void ShowTuning(const Station::HandTuning& tuning);
     // What became of a frame the window had the station send, told to the
     // user (the frequency or band the frame tuned is then the window's doing):
     // without a port (none chosen, its open failed, its device went away) the
@@ -171,12 +176,20 @@ private:
     // telling no one: what a paint does.
     void DrawFrequency();
     // The station has changed: what another client tuned shows as after UP
-    // or DOWN (a running scan stops, the band and frequency edits follow, the
-    // user's half-typed edits stay, no message box).
+    // or DOWN (the band and frequency edits follow, the user's half-typed
+    // edits stay, no message box), and a scan another client started or
+    // stopped runs or stops here; a frequency tuned stops a running scan.
     void OnStationChanged();
     bool StationTunedElsewhere() const;
     // The band table the user works with, for the station to tune by.
     void TellTable();
+    // The memories, their scan boxes and the speed, as the fields hold them.
+    void TellMemories();
+    // Runs the scan on the window's timer, every periodMs, the station stepping.
+    void RunScan(UINT periodMs);
+    // Another client started or stopped the station's scan: the window runs
+    // it, or stops its own.
+    void FollowStationScan();
     // Whether the last save exchange took in all a scan runs on.
     bool TookInScan() const;
     // The read-out's focus, its place in the tab order and its requests.
@@ -190,6 +203,8 @@ private:
     // The station's DDS frequency and band as the window last made or showed them.
     std::uint32_t m_seenFrequency = 0;
     int m_seenBand = kNoBand;
+    // The station's scan as the window last ran or stopped it.
+    bool m_seenScanning = false;
     CFrequencyReadout* m_pReadout = nullptr;
     // The frequency and band vfoChanged told of last.
     std::uint32_t m_toldFrequency = VfoState{}.frequency;
@@ -235,4 +250,4 @@ struct Memory {
     UINT CVfoControlDlg::*frequency;
     BOOL CVfoControlDlg::*scan;
 };
-extern const std::array<Memory, 10> kMemories;
+extern const std::array<Memory, kMemoryCount> kMemories;

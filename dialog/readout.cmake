@@ -1,11 +1,8 @@
-# The frequency read-out: its text (pure, no Qt), the font fitted to its cell
-# and frame, what a screen reader hears of it, and the widget that draws it.
+# The frequency read-out: the font fitted to its cell and frame, what a
+# screen reader hears of it, and the widget that draws it. Its text and its
+# digits are the core's (vfo/ReadoutText.h, vfo/ReadoutDigits.h).
 # Included by dialog/CMakeLists.txt, hence the paths relative to this file.
 add_library(vfo_readout STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReadoutText.h
-  ${CMAKE_CURRENT_LIST_DIR}/ReadoutDigits.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ReadoutDigits.h
   ${CMAKE_CURRENT_LIST_DIR}/ReadoutFont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReadoutFont.h
   ${CMAKE_CURRENT_LIST_DIR}/ReadoutAccessible.cpp

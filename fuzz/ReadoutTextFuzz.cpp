@@ -5,11 +5,11 @@
 // subtract, bit 1 bands A/B), minimum (4), maximum (4), then the band text
 // as UTF-8. Missing bytes count as 0.
 
-#include "dialog/ReadoutText.h"
 #include "dialog/VfoControlDlg.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzDialog.h"
 #include "vfo/FrequencyRule.h"
+#include "vfo/ReadoutText.h"
 
 #include <QString>
 

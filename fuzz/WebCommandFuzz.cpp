@@ -3,9 +3,9 @@
 // command's every field is within its range; and carried out, it is exactly
 // one operation of the station.
 
-#include "dialog/ReadoutDigits.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/web/FakeWebStation.h"
+#include "vfo/ReadoutDigits.h"
 #include "web/WebProtocol.h"
 
 #include <QString>

@@ -5,7 +5,13 @@
 
 #include <QMetaObject>
 
+QString LinkStateText(const QString& portName, const VfoLink& link) {
+    if (portName.isEmpty()) return QStringLiteral("No COM port selected.");
+    return QStringLiteral("%1: %2").arg(portName, link.StateText());
+}
+
 Station::Station(QObject* parent) : QObject(parent) {
+    connect(&m_scanTimer, &QTimer::timeout, this, &Station::OnScanTimer);
     connect(&m_link, &VfoLink::readFinished, this, &Station::OnReadFinished);
     connect(&m_link, &VfoLink::reported, this, &Station::reported);
     connect(&m_link, &VfoLink::stateChanged, this, [this](LinkState state) {
@@ -17,17 +23,11 @@ Station::Station(QObject* parent) : QObject(parent) {
 Station::~Station() = default;
 
 bool Station::Open(const QString& name) {
+    // While a read waits the link keeps its port and refuses the open.
+    if (!m_link.IsReading()) m_portName = name;
     const bool open = m_link.Open(name);
     if (open) ReadSoon();
     return open;
-}
-
-template <class Body>
-void Station::Change(Body body) {
-    const VfoState before = m_vfo;
-    const bool hadTable = m_hasTable;
-    body();
-    if (m_vfo != before || m_hasTable != hadTable) ChangeLater();
 }
 
 void Station::ChangeLater() {
@@ -58,6 +58,7 @@ SendStatus Station::Send(const VfoFrame& frame) {
 }
 
 SendStatus Station::SetFrequency(std::uint32_t dds) {
+    StopScan();
     Change([&] { m_vfo.frequency = dds; });
     return Send(SetFrequencyFrame(dds));
 }
@@ -69,6 +70,7 @@ SendStatus Station::SelectBand(int band) {
 
 std::optional<SendStatus> Station::TuneTo(const BandTuning& tuning) {
     if (tuning.dds > kMaxTunedFrequency) return std::nullopt;
+    StopScan();
     const bool newBand = tuning.band != m_vfo.band;
     Change([&] {
         m_vfo.band = tuning.band;
@@ -94,8 +96,8 @@ Station::TuneOutcome Station::TuneTransceiver(std::uint32_t hz) {
     if (!m_hasTable) return TuneOutcome::Refused;
     const std::optional<BandTuning> tuning = TuningFor(m_vfo, hz, Bounds());
     if (!tuning) return TuneOutcome::Unreachable;
-    constexpr qint64 kTuningBytes = BandSelectFrame(0).size() + SetFrequencyFrame(0).size();
-    if (m_link.IsReading() || !m_link.IsHeld() || m_link.BytesWaiting() > kMaxWaitingBytes - kTuningBytes)
+    if (m_link.IsReading() || !m_link.IsHeld() ||
+        m_link.BytesWaiting() > kMaxWaitingBytes - kTransceiverTuningBytes)
         return TuneOutcome::Refused;
     return TuneTo(*tuning) == SendStatus::Sent ? TuneOutcome::Tuned : TuneOutcome::Refused;
 }

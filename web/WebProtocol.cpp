@@ -1,6 +1,6 @@
 #include "web/WebProtocol.h"
 
-#include "dialog/ReadoutDigits.h"
+#include "vfo/ReadoutDigits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,13 +6,13 @@
 #include "app/StationHost.h"
 #include "app/VfoControlApp.h"
 #include "dialog/FrequencyReadout.h"
-#include "dialog/ReadoutDigits.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 #include "sim/VfoModel.h"
 #include "tests/remote/HamlibPeers.h"
 #include "tests/support/DialogFixture.h"
 #include "tests/support/LayoutCheck.h"
+#include "vfo/ReadoutDigits.h"
 
 #include <QApplication>
 #include <QCheckBox>

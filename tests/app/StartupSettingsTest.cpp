@@ -1,10 +1,12 @@
 // Start-up and persisted settings: the application object loads the ten
 // fixed frequencies and the port into the dialog, runs it, and stores them.
 
+#include "app/Headless.h"
 #include "app/VfoControlApp.h"
 #include "dialog/VfoControlDlg.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
+#include "vfo/Memories.h"
 #include "vfo/VfoLink.h"
 
 #include <QCheckBox>
@@ -19,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -96,6 +99,26 @@ TEST_F(Startup, StoredValuesComeBackIntoTheDialog) {
     EXPECT_EQ(messages.texts(), QStringList{"Geben Sie bitte eine ganze Zahl zwischen 0 und 12000000 ein."});
     EXPECT_EQ(Stored("FixedFrequ1"), 7050000);
     EXPECT_EQ(Stored("FixedFrequ4"), 20000000);
+}
+
+// A run without the window recalls and scans the fixed frequencies the
+// window stored, under the window's keys; the scan's choice and speed are
+// the window's at start, which it does not store.
+TEST_F(Startup, TheRunWithoutAWindowHasTheMemoriesTheWindowStored) {
+    Store("FixedFrequ4", 20000000);  // kept as it is: a recall refuses it
+    RunApp([&](CVfoControlDlg& d) {
+        d.GetDlgItem(IDC_FIXED_FREQU1)->setFocus();
+        static_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1))->setText("7074000");
+        static_cast<QLineEdit*>(d.GetDlgItem(IDC_FIXED_FREQU1 + 9))->setText("3573000");
+        d.UpdateData(TRUE);
+    });
+    CWinApp headless;
+    headless.SetRegistryKey("ZORVAN_DDS");
+    const MemoryTable memories = StoredMemories(headless);
+    EXPECT_EQ(memories.frequency,
+              (std::array<std::uint32_t, kMemoryCount>{7074000, 0, 0, 20000000, 0, 0, 0, 0, 0, 3573000}));
+    EXPECT_EQ(memories.chosen, (std::array<bool, kMemoryCount>{}));
+    EXPECT_EQ(memories.periodMs, CVfoControlDlg().m_nSpeed);
 }
 
 TEST_F(Startup, CancelStillStoresTheFixedFrequenciesAsLastExchanged) {

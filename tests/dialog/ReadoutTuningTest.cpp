@@ -3,10 +3,10 @@
 // fields, the frequency edit, the slider and the read-out then hold.
 
 #include "dialog/FrequencyReadout.h"
-#include "dialog/ReadoutDigits.h"
 #include "res/resource.h"
 #include "tests/support/DialogFixture.h"
 #include "vfo/FrequencyRule.h"
+#include "vfo/ReadoutDigits.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

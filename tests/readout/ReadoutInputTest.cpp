@@ -4,9 +4,9 @@
 // wire is tested with the dialog (tests/dialog/ReadoutTuningTest.cpp).
 
 #include "dialog/FrequencyReadout.h"
-#include "dialog/ReadoutDigits.h"
-#include "dialog/ReadoutText.h"
 #include "tests/support/TestSupport.h"
+#include "vfo/ReadoutDigits.h"
+#include "vfo/ReadoutText.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,10 +2,10 @@
 // widget once (kept text, no repaint for an unchanged text, colour and place).
 
 #include "dialog/FrequencyReadout.h"
-#include "dialog/ReadoutDigits.h"
-#include "dialog/ReadoutText.h"
 #include "tests/support/TestSupport.h"
 #include "vfo/FrequencyRule.h"
+#include "vfo/ReadoutDigits.h"
+#include "vfo/ReadoutText.h"
 
 #include <QApplication>
 #include <QFontDatabase>

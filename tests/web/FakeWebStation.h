@@ -4,7 +4,7 @@
 // line ("step 1000 1", "band up", "recall 3"), and a refusal to give on the
 // next operation.
 
-#include "dialog/ReadoutText.h"
+#include "vfo/ReadoutText.h"
 #include "web/WebStation.h"
 
 #include <QString>

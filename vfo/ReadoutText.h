@@ -2,6 +2,8 @@
 // The text of the frequency read-out, free of Qt so
 // that every odd case can be tested on its own.
 
+#include "vfo/VfoState.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,3 +16,8 @@
 // as a signed 32-bit number, and a text shorter than nine characters cuts the
 // read-out off where the first missing character would go.
 std::string FormatReadout(std::uint32_t shown, bool zeroTensOfMegahertz);
+
+// The read-out of a VFO state as the window draws it: its value
+// (ReadoutValue, the frequency held to the limits while a band is selected)
+// in the band's form.
+std::string FormatReadoutOf(const VfoState& vfo);

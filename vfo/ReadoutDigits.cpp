@@ -1,6 +1,6 @@
-#include "dialog/ReadoutDigits.h"
+#include "vfo/ReadoutDigits.h"
 
-#include "dialog/ReadoutText.h"
+#include "vfo/ReadoutText.h"
 
 std::optional<std::uint32_t> ReadoutNumber(std::string_view text) {
     std::uint32_t number = 0;

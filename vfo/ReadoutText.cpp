@@ -1,4 +1,6 @@
-#include "dialog/ReadoutText.h"
+#include "vfo/ReadoutText.h"
+
+#include "vfo/FrequencyRule.h"
 
 #include <string_view>
 
@@ -27,4 +29,8 @@ std::string FormatReadout(std::uint32_t shown, bool zeroTensOfMegahertz) {
         readout += t[index];
     }
     return readout + " Hz ";
+}
+
+std::string FormatReadoutOf(const VfoState& vfo) {
+    return FormatReadout(ReadoutValue(vfo), DropsTensOfMegahertz(vfo.band));
 }
