@@ -16,8 +16,10 @@
 // have said in a box. SIGTERM, SIGINT and SIGHUP end it with status 0, the
 // band and frequency stored. A port or a rig control that cannot be had at
 // start ends it with status 1, for a service manager to start it again.
+//
+// It loads nothing of Qt Gui or Widgets (the window's module is never
+// loaded): its settings are a profile of its own over the same store.
 
 struct RunOptions;
-class CWinApp;
 
-int RunHeadless(int argc, char* argv[], CWinApp& app, const RunOptions& options);
+int RunHeadless(int argc, char* argv[], const RunOptions& options);

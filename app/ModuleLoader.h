@@ -1,0 +1,30 @@
+#pragma once
+// The program's modules on Linux (rig control, the window), loaded only when
+// they fit this program.
+
+#include <QString>
+
+// What a module is: the function it exports, what the messages call it, and
+// how its functions are bound. Bound at once, a symbol missing from the
+// process is a refusal at load; bound as they are first called, a module that
+// brings large libraries with it (the window) binds only what its run calls,
+// where binding all of theirs at load would add milliseconds to every start.
+struct ModuleKind {
+    const char* entrySymbol;  // "vfoRigControlEntry"
+    const char* name;         // "rig-control module"
+    bool bindLazily;
+};
+
+// The module at path: copied into memory of this process, the copy checked
+// (a whole ELF shared library, carrying this program's build identifier)
+// and, only then, loaded; the copy is what runs, so a file truncated or
+// replaced meanwhile or later changes nothing. The address of its entry
+// function, or nullptr when the module does not fit, with why in *error
+// ("<file name> is truncated ..."); no code of such a module has run.
+void* LoadModule(const QString& path, const ModuleKind& kind, QString* error);
+
+// The module of that file name where the program is installed (the package's
+// folder of modules, relative to the program's) or, in a build tree, beside
+// the program: the first one there is loaded. nullptr with why in *error
+// when none is there or it does not fit.
+void* FindModule(const QString& name, const ModuleKind& kind, QString* error);
