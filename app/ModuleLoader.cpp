@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -56,6 +57,30 @@ constexpr unsigned kMayExecute = MFD_EXEC;
 #else
 constexpr unsigned kMayExecute = 0x0010U;
 #endif
+
+// AddressSanitizer's allocator stands in for the C library's only where the
+// program's libraries are looked in first.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Whether libraries are loaded ahead of the program's own (LD_PRELOAD, or the
+// system's /etc/ld.so.preload): a malloc of one of them, say, stands in for
+// the C library's only where the program's list is looked in first.
+bool Preloads() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    if (preload && *preload) return true;
+    struct stat status {};
+    return ::stat("/etc/ld.so.preload", &status) == 0 && status.st_size > 0;
+}
 
 // No module comes near this; a file that does is not read into memory.
 constexpr off_t kMaxModuleBytes = off_t{256} << 20;
@@ -343,8 +368,9 @@ void* Load(const QString& path, const QString& name, const ModuleKind& kind, QSt
     // the dynamic loader keeps the name, and a debugger finds the module by it.
     const QByteArray copyPath =
         "/proc/" + QByteArray::number(::getpid()) + "/fd/" + QByteArray::number(copy.Get());
-    void* const handle =
-        ::dlopen(copyPath.constData(), (kind.bindLazily ? RTLD_LAZY : RTLD_NOW) | RTLD_LOCAL);
+    int mode = (kind.bindLazily ? RTLD_LAZY : RTLD_NOW) | RTLD_LOCAL;
+    if (kind.ownLibrariesFirst && !kAddressSanitizer && !Preloads()) mode |= RTLD_DEEPBIND;
+    void* const handle = ::dlopen(copyPath.constData(), mode);
     if (!handle) {
         // As "<copy>: undefined symbol: ...": said of the module's name instead.
         QString text = QString::fromLocal8Bit(::dlerror());

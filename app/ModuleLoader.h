@@ -5,14 +5,25 @@
 #include <QString>
 
 // What a module is: the function it exports, what the messages call it, and
-// how its functions are bound. Bound at once, a symbol missing from the
-// process is a refusal at load; bound as they are first called, a module that
-// brings large libraries with it (the window) binds only what its run calls,
-// where binding all of theirs at load would add milliseconds to every start.
+// how the libraries it brings are bound.
 struct ModuleKind {
     const char* entrySymbol;  // "vfoRigControlEntry"
     const char* name;         // "rig-control module"
+    // Bound at once, a symbol missing from the process is a refusal at load;
+    // bound as they are first called, a module that brings large libraries
+    // with it (the window) binds only what its run calls, where binding all
+    // of theirs at load would add milliseconds to every start.
     bool bindLazily;
+    // The module's libraries look their symbols up in the module's own list
+    // of libraries first (which names Qt's in the order their lookups end
+    // in), then in the program's. In the program's list first, each lookup
+    // of a symbol of Qt Gui or Widgets would try every library of the
+    // program (Qt Core and ICU, GLib ... some twenty) before: about 3 M
+    // instructions at every start of the window. The program defines none
+    // of their symbols, so what a lookup finds is the same. Where something
+    // must come first, as AddressSanitizer's allocator or a library the
+    // system or the user preloads, the program's list is looked in first.
+    bool ownLibrariesFirst;
 };
 
 // The module at path: copied into memory of this process, the copy checked

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ModuleKind kRigControlModule{"vfoRigControlEntry", "rig-control module", false};
+constexpr ModuleKind kRigControlModule{"vfoRigControlEntry", "rig-control module", false, false};
 
 using EntryFunction = const RigControlEntry* (*)();
 
