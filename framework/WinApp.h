@@ -19,7 +19,7 @@ class CWinApp : public UserProfile {
 public:
     // No name: the application takes its name from the executable's base name.
     explicit CWinApp(const char* pszAppName = nullptr);
-    virtual ~CWinApp();
+    ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
