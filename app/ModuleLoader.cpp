@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -75,9 +74,15 @@ constexpr bool kAddressSanitizer = false;
 // Whether libraries are loaded ahead of the program's own (LD_PRELOAD, or the
 // system's /etc/ld.so.preload): a malloc of one of them, say, stands in for
 // the C library's only where the program's list is looked in first.
+// Valgrind's own (vgpreload_*.so) do not count: its tools replace functions
+// by redirecting them, not by their names.
 bool Preloads() {
-    const char* preload = std::getenv("LD_PRELOAD");
-    if (preload && *preload) return true;
+    const QByteArray preload = qgetenv("LD_PRELOAD");
+    for (const QByteArray& library : preload.split(':'))
+        for (const QByteArray& name : library.split(' '))
+            if (!name.isEmpty() &&
+                !QFileInfo(QFile::decodeName(name)).fileName().startsWith(QLatin1String("vgpreload_")))
+                return true;
     struct stat status {};
     return ::stat("/etc/ld.so.preload", &status) == 0 && status.st_size > 0;
 }
