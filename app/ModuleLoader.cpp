@@ -285,12 +285,13 @@ private:
 };
 
 // The file's bytes in sealed memory of this process: nothing can change them
-// after they are checked, not even through /proc.
+// after they are checked, not even through /proc. For a kind without a
+// sealed copy, the file itself, open.
 std::optional<int> PrivateCopy(const QString& path, const QString& name, const ModuleKind& kind,
                                QString* why) {
     const FileSizeLimitLifted lifted;
     // Not held up by a FIFO in the module's place.
-    const Descriptor source(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Descriptor source(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};
     if (source.Get() < 0 || ::fstat(source.Get(), &status) != 0) {
         *why = SystemError("cannot be read");
@@ -305,6 +306,9 @@ std::optional<int> PrivateCopy(const QString& path, const QString& name, const M
         *why = tooLarge;
         return std::nullopt;
     }
+    // The file itself, held open: what is checked and loaded is this file,
+    // whatever is put in its place meanwhile.
+    if (!kind.sealedCopy) return source.Release();
     const QByteArray copyName = QFile::encodeName(name);
     int fd = ::memfd_create(copyName.constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING | kMayExecute);
     if (fd < 0 && errno == EINVAL)  // a kernel from before MFD_EXEC

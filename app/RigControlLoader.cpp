@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr ModuleKind kRigControlModule{"vfoRigControlEntry", "rig-control module", false, false};
+constexpr ModuleKind kRigControlModule{"vfoRigControlEntry", "rig-control module", false, false, true};
 
 using EntryFunction = const RigControlEntry* (*)();
 

@@ -4,7 +4,7 @@
 #include "app/WindowModule.h"
 
 const WindowEntry* WindowEntryPoint(QString* error) {
-    static constexpr ModuleKind kWindowModule{"vfoWindowEntry", "window module", true, true};
+    static constexpr ModuleKind kWindowModule{"vfoWindowEntry", "window module", true, true, false};
     void* const function = FindModule(QStringLiteral(VFO_WINDOW_MODULE_NAME), kWindowModule, error);
     using EntryFunction = const WindowEntry* (*)();
     return function ? reinterpret_cast<EntryFunction>(function)() : nullptr;
