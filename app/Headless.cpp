@@ -3,10 +3,9 @@
 #include "app/CommandLine.h"
 #include "app/RigControlModule.h"
 #include "app/StationHost.h"
-#include "framework/Afx.h"
 #include "framework/QuitRequests.h"
 #include "framework/UserSettings.h"
-#include "framework/WinApp.h"
+#include "framework/UserSettingsProfile.h"
 #include "vfo/Memories.h"
 #include "vfo/PortMap.h"
 #include "vfo/Station.h"
@@ -59,9 +58,9 @@ QString TableText(const Station& station, const ReadResult& result) {
 }
 
 // The band and frequency as stored, if both are and make sense.
-std::optional<BandTuning> StoredTuning(CWinApp& app) {
-    const std::optional<UINT> band = app.GetStoredProfileInt(kHeadlessSection, kBandEntry);
-    const std::optional<UINT> frequency = app.GetStoredProfileInt(kHeadlessSection, kFrequencyEntry);
+std::optional<BandTuning> StoredTuning(UserProfile& app) {
+    const std::optional<unsigned> band = app.GetStoredProfileInt(kHeadlessSection, kBandEntry);
+    const std::optional<unsigned> frequency = app.GetStoredProfileInt(kHeadlessSection, kFrequencyEntry);
     if (!band || !frequency || *frequency > Station::kMaxTunedFrequency) return std::nullopt;
     const int index = static_cast<int>(*band);
     if (index != kNoBand && (index < 0 || index >= kBandCount)) return std::nullopt;
@@ -70,7 +69,7 @@ std::optional<BandTuning> StoredTuning(CWinApp& app) {
 
 }  // namespace
 
-MemoryTable StoredMemories(CWinApp& app) {
+MemoryTable StoredMemories(UserProfile& app) {
     MemoryTable memories;
     for (int n = 1; n <= kMemoryCount; ++n) {
         const QByteArray entry = QString::fromLatin1(kFixedFrequencyEntry).arg(n).toLatin1();
@@ -81,18 +80,17 @@ MemoryTable StoredMemories(CWinApp& app) {
     return memories;
 }
 
-int RunHeadless(int argc, char* argv[], CWinApp& app, const RunOptions& options) {
+int RunHeadless(int argc, char* argv[], const RunOptions& options) {
     QCoreApplication core(argc, argv);
     // No one to answer a box: what the window would say goes to the log.
-    AfxSetMessageBoxHandler([](const MessageBoxRequest& request) {
-        Log(request.detail.isEmpty() ? request.text : request.text + QLatin1Char(' ') + request.detail);
-        return (request.type & 0x0Fu) == MB_YESNO ? IDNO : IDOK;
+    UserProfile app([](const QString& text, const QString& detail) {
+        Log(detail.isEmpty() ? text : text + QLatin1Char(' ') + detail);
     });
     app.SetRegistryKey("ZORVAN_DDS");
     // The devices of COM1..COM4 in the program's one store, as the window has them.
     SetPortSettings({UserSetting, StoreUserSettings});
 
-    const UINT comPort = app.GetProfileInt(kSettingsSection, kComPortEntry, 1);
+    const unsigned comPort = app.GetProfileInt(kSettingsSection, kComPortEntry, 1);
     if (comPort < 1 || comPort > 4) {
         Log(QStringLiteral("no COM port chosen (COMPORT is %1, not 1 to 4)").arg(comPort));
         return 1;

@@ -17,15 +17,18 @@
 // have said in a box. SIGTERM, SIGINT and SIGHUP end it with status 0, the
 // band and frequency stored. A port or a rig control that cannot be had at
 // start ends it with status 1, for a service manager to start it again.
+//
+// It loads nothing of Qt Gui or Widgets (the window's module is never
+// loaded): its settings are a profile of its own over the same store.
 
 struct MemoryTable;
 struct RunOptions;
-class CWinApp;
+class UserProfile;
 
-int RunHeadless(int argc, char* argv[], CWinApp& app, const RunOptions& options);
+int RunHeadless(int argc, char* argv[], const RunOptions& options);
 
 // The fixed frequencies the window stored (app's store, its registry key
 // set), for a client without the window to recall and scan. The window
 // keeps neither the scan's choice nor its speed: no memory is chosen, at
 // the speed the window starts with.
-MemoryTable StoredMemories(CWinApp& app);
+MemoryTable StoredMemories(UserProfile& app);

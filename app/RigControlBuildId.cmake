@@ -1,8 +1,8 @@
 # cmake -DROOT=<source root> -DINPUTS=<list file> -DTOOLCHAIN=<file> -DOUT=<header> -P RigControlBuildId.cmake
 #
-# The build identifier that the program and its rig-control module compare
-# before the module is loaded (app/RigControlBuildNote.h): a digest of every
-# source the two are built from (named relative to the source root, so the
+# The build identifier that the program and its modules (rig control, the
+# window) compare before a module is loaded (app/RigControlBuildNote.h): a
+# digest of every source they are built from (named relative to the source root, so the
 # folder a build is made in does not count) and of the toolchain and flags
 # they are built with. Nothing of the time or the machine goes in: the same
 # sources built alike give the same identifier, as reproducible builds need,

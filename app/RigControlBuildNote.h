@@ -1,8 +1,8 @@
 #pragma once
-// The build identifier as rig control's module carries it: an ELF note that
-// the program reads from the module's file before it loads any of it, so
-// that a module of another build is refused before a constructor of it has
-// run (app/RigControlLoader.cpp). Both sides take the identifier from the
+// The build identifier as the program's modules (rig control's, the
+// window's) carry it: an ELF note that the program reads from a module's
+// file before it loads any of it, so that a module of another build is
+// refused before a constructor of it has run (app/ModuleLoader.cpp). Both sides take the identifier from the
 // header app/RigControlBuildId.cmake makes: a digest of the sources and the
 // toolchain, so that any change gives a new one and the same sources built
 // alike give the same one.

@@ -1,20 +1,20 @@
 #include "app/StationHost.h"
 
-#include "framework/WinApp.h"
+#include "framework/UserSettingsProfile.h"
 #include "vfo/Station.h"
 
 #include <utility>
 
-StationHost::StationHost(Station& station, CWinApp* app, ShowFunction show)
-    : m_station(station), m_app(app), m_show(std::move(show)) {}
+StationHost::StationHost(Station& station, UserProfile* profile, ShowFunction show)
+    : m_station(station), m_profile(profile), m_show(std::move(show)) {}
 
 QString StationHost::SettingText(const char* entry, const QString& fallback) {
-    return m_app ? m_app->GetProfileString(kRigControlSection, entry, fallback) : fallback;
+    return m_profile ? m_profile->GetProfileString(kRigControlSection, entry, fallback) : fallback;
 }
 
 unsigned StationHost::SettingNumber(const char* entry, int fallback) {
-    return m_app ? m_app->GetProfileInt(kRigControlSection, entry, fallback)
-                 : static_cast<unsigned>(fallback);
+    return m_profile ? m_profile->GetProfileInt(kRigControlSection, entry, fallback)
+                     : static_cast<unsigned>(fallback);
 }
 
 void StationHost::ShowState(bool on, const QString& text) {

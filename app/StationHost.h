@@ -1,7 +1,8 @@
 #pragma once
 // The program's side of rig control (app/RigControlModule.h): the station in
-// a client's terms, the settings of the application object, and where rig
-// control's state shows (the window's status line, or a log line).
+// a client's terms, the settings of the run's profile (the window's
+// application object, or the headless run's own), and where rig control's
+// state shows (the window's status line, or a log line).
 
 #include "app/RigControlModule.h"
 #include "remote/RigTarget.h"
@@ -10,14 +11,14 @@
 
 #include <functional>
 
-class CWinApp;
+class UserProfile;
 class Station;
 
 class StationHost : public RigControlHost, public RigTarget {
 public:
     using ShowFunction = std::function<void(bool on, const QString& text)>;
-    // app null: every setting its fallback.
-    StationHost(Station& station, CWinApp* app, ShowFunction show);
+    // profile null: every setting its fallback.
+    StationHost(Station& station, UserProfile* profile, ShowFunction show);
 
     RigTarget& Target() override { return *this; }
     QString SettingText(const char* entry, const QString& fallback) override;
@@ -31,6 +32,6 @@ public:
 
 private:
     Station& m_station;
-    CWinApp* m_app;
+    UserProfile* m_profile;
     ShowFunction m_show;
 };

@@ -1,7 +1,8 @@
 // vfocontrol --headless as a process, with no display and no Qt platform
 // named: it reads the VFO's memory for the band table, serves rig control,
 // follows the adapter when it is pulled and plugged back in, and keeps the
-// band and frequency a client tuned when the system asks it to end.
+// band and frequency a client tuned when the system asks it to end. It loads
+// nothing of Qt Gui or Widgets, which only the window brings.
 
 #include "sim/PtyVfo.h"
 #include "sim/VfoModel.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
@@ -62,14 +64,18 @@ protected:
         return home.filePath(QStringLiteral("config/ZORVAN_DDS/vfocontrol.conf"));
     }
 
-    // Started with nothing of a desktop in its environment; it says where
-    // rig control listens once it does.
-    void Start() {
+    QProcessEnvironment Environment() const {
         QProcessEnvironment environment = BareEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        program.setProcessEnvironment(environment);
+        return environment;
+    }
+
+    // Started with nothing of a desktop in its environment; it says where
+    // rig control listens once it does.
+    void Start() {
+        program.setProcessEnvironment(Environment());
         out.clear();
         err.clear();
         program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--headless")});
@@ -103,6 +109,20 @@ protected:
                     all.begin() + static_cast<std::ptrdiff_t>(end));
         taken = end;
         return bytes;
+    }
+
+    // The files the process has mapped, from /proc/<pid>/maps: the libraries
+    // by their file names, the modules by their copies' ("memfd:...").
+    QStringList Mapped() {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+        QStringList files;
+        if (!maps.open(QIODevice::ReadOnly)) return files;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            const qsizetype path = line.indexOf('/') >= 0 ? line.indexOf('/') : line.indexOf("memfd:");
+            if (path >= 0) files << QFileInfo(QString::fromLocal8Bit(line.mid(path))).fileName();
+        }
+        files.removeDuplicates();
+        return files;
     }
 
     void EndWith(int signal) {
@@ -194,6 +214,64 @@ TEST_F(Headless, WithoutTheTableTuningIsRefusedAndTheFrequencyAnswered) {
     EXPECT_EQ(client.Ask("f\n", "\n"), "5000000\n");
     EXPECT_FALSE(WaitUntil([&] { return vfo->ReceivedBytes().size() > 1; }, 300)) << "a frame was sent";
     ASSERT_NO_FATAL_FAILURE(EndWith(SIGINT));
+}
+
+// Qt Gui and Widgets and what they bring, each found by its file's name.
+constexpr const char* kWindowLibraries[] = {
+    "libQt6Gui.so",   "libQt6Widgets.so", "libQt6DBus.so",   "libfontconfig.so",
+    "libfreetype.so", "libharfbuzz.so",   "libX11.so",       "libxcb.so",
+    "libEGL.so",      "libGLX.so",        "libxkbcommon.so", "libvfocontrol-window.so"};
+
+QStringList WindowLibrariesIn(const QStringList& mapped) {
+    QStringList found;
+    for (const char* library : kWindowLibraries)
+        for (const QString& file : mapped)
+            if (file.contains(QLatin1String(library))) found << file;
+    return found;
+}
+
+// Serving rig control, headless has mapped Qt Core and rig control's module,
+// and nothing of the window's libraries.
+TEST_F(Headless, MapsNothingOfQtGuiOrWidgets) {
+    ASSERT_NE(port, 0);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(Logged("band table: read from the VFO")) << Errors().constData();
+    const QStringList mapped = Mapped();
+    EXPECT_TRUE(mapped.filter(QStringLiteral("libQt6Core.so")).size() == 1) << qPrintable(mapped.join(' '));
+    EXPECT_EQ(mapped.filter(QStringLiteral("libvfocontrol-rigctl.so")).size(), 1)
+        << qPrintable(mapped.join(' '));
+    EXPECT_EQ(WindowLibrariesIn(mapped), QStringList());
+    ASSERT_NO_FATAL_FAILURE(EndWith(SIGTERM));
+}
+
+// The window's run of the same program maps them, its module among them: the
+// check above looks where they would be.
+TEST_F(Headless, TheWindowsRunMapsThem) {
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), qEnvironmentVariable("FONTCONFIG_FILE"));
+    program.setProcessEnvironment(environment);
+    // It reads the VFO once its window runs, and can then be ended as a
+    // shutdown ends it.
+    program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--read-vfo")});
+    ASSERT_TRUE(program.waitForStarted());
+    // Mapped as the module is loaded, before the window opens.
+    const QStringList expected = {QStringLiteral("libQt6Gui.so"), QStringLiteral("libQt6Widgets.so"),
+                                  QStringLiteral("libfontconfig.so"),
+                                  QStringLiteral("libvfocontrol-window.so")};
+    QStringList found;
+    const auto missing = [&] {
+        found = WindowLibrariesIn(Mapped());
+        QStringList lacking;
+        for (const QString& library : expected)
+            if (found.filter(library).isEmpty()) lacking << library;
+        return lacking;
+    };
+    ASSERT_TRUE(
+        WaitUntil([&] { return missing().isEmpty() || program.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(missing(), QStringList()) << qPrintable(found.join(' ')) << Errors().constData();
+    EXPECT_EQ(TakeBytes(*vfo, 1), Bytes{0x58});
+    ASSERT_NO_FATAL_FAILURE(EndWith(SIGTERM));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // not fit (another build, cut short, another library, no ELF file at all) is
 // refused with its reason before any code of it runs, through the loader and
 // by the real program, which carries on without rig control; the module that
-// fits runs from its own copy, whatever becomes of its file afterwards.
+// fits runs from its own copy, whatever becomes of its file afterwards. The
+// window's module, loaded the same way, ends the program with status 1 when
+// it does not fit.
 
 #include "app/RigControlLoader.h"
 #include "sim/PtyVfo.h"
@@ -213,16 +215,24 @@ quint16 FreePort() {
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-// The real program, copied into a folder of its own with the module beside
-// it, where it looks for one in a build tree; COM1 on a simulated VFO.
+const QString kWindowModuleName = QFileInfo(QStringLiteral(VFO_WINDOW_MODULE_PATH)).fileName();
+
+QByteArray RealWindowModule() {
+    return FileContents(QStringLiteral(VFO_WINDOW_MODULE_PATH));
+}
+
+// The real program, copied into a folder of its own with the modules beside
+// it, where it looks for them in a build tree; COM1 on a simulated VFO.
 class ProgramWithModule : public ModuleFolder {
 protected:
     QString SettingsFile() const { return dir.filePath(QStringLiteral("config/ZORVAN_DDS/vfocontrol.conf")); }
+    QString WindowModulePath() const { return dir.filePath(kWindowModuleName); }
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(
             QFile::copy(QStringLiteral(VFO_CONTROL_EXECUTABLE), dir.filePath(QStringLiteral("vfocontrol"))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VFO_WINDOW_MODULE_PATH), WindowModulePath()));
         QSettings(SettingsFile(), QSettings::IniFormat)
             .setValue(QStringLiteral("Ports/COM1"), QString::fromStdString(vfo.SlavePath()));
         QProcessEnvironment environment = BareEnvironment();
@@ -317,5 +327,56 @@ TEST_F(ProgramWithModule, AnAddressToJudgeSaysWhyRigControlCannotStart) {
                        "(module fedcba987654, program %2)\n")
             .arg(kModuleName, kProgramId));
 }
+
+// A window module that does not fit, or none: one line that says why, status
+// 1, and nothing of the module run (no window, no settings stored).
+struct WindowMisfit {
+    const char* name;
+    QByteArray (*module)();  // null: no module there
+    QString (*why)();
+};
+
+void PrintTo(const WindowMisfit& misfit, std::ostream* os) {
+    *os << misfit.name;
+}
+
+class ProgramWithWindowMisfit : public ProgramWithModule,
+                                public ::testing::WithParamInterface<WindowMisfit> {};
+
+TEST_P(ProgramWithWindowMisfit, SaysWhyItCannotOpenTheWindowAndEndsWithStatusOne) {
+    ASSERT_TRUE(QFile::remove(WindowModulePath()));
+    if (GetParam().module) {
+        ASSERT_TRUE(WriteFile(WindowModulePath(), GetParam().module()));
+    }
+    ASSERT_NO_FATAL_FAILURE(Start({}));
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()),
+              QStringLiteral("vfocontrol: cannot open the window: %1 %2\n")
+                  .arg(kWindowModuleName, GetParam().why()));
+    // A window that ran would have stored the port it opened.
+    EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value(QStringLiteral("Settings/COMPORT")),
+              QVariant());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, ProgramWithWindowMisfit,
+    ::testing::Values(WindowMisfit{"Missing", nullptr, [] { return QStringLiteral("is not installed"); }},
+                      WindowMisfit{"OtherBuild", [] { return Fixture(VFO_FIXTURE_OTHER_BUILD); },
+                                   [] {
+                                       return QStringLiteral(
+                                                  "is from another build (module 0123456789ab, program %1)")
+                                           .arg(kProgramId);
+                                   }},
+                      WindowMisfit{
+                          "CutInHalf", [] { return RealWindowModule().left(RealWindowModule().size() / 2); },
+                          [] { return Truncated(RealWindowModule().size() / 2, RealWindowModule().size()); }},
+                      // This build's rig control in the window's place: the right build, no window in it.
+                      WindowMisfit{"RigControlModule", &RealModule,
+                                   [] { return QStringLiteral("is not a window module"); }},
+                      WindowMisfit{"ForeignLibrary", [] { return Fixture(VFO_FIXTURE_FOREIGN); },
+                                   [] { return QStringLiteral("is not a window module"); }}),
+    [](const ::testing::TestParamInfo<WindowMisfit>& info) { return std::string(info.param.name); });
 
 }  // namespace

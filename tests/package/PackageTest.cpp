@@ -106,6 +106,7 @@ TEST_F(Package, HoldsEveryFileWhereItSaysAndNothingElse) {
         "usr/lib/systemd/system/vfocontrol-headless.service",
         "usr/lib/systemd/user/vfocontrol-headless.service",
         QStringLiteral("usr/%1").arg(VFO_RIGCTL_MODULE_FILE),  // rig control, loaded when first wanted
+        QStringLiteral("usr/%1").arg(VFO_WINDOW_MODULE_FILE),  // the window, loaded when it opens
     };
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/vfocontrol.png").arg(size);
@@ -156,6 +157,16 @@ TEST_F(Package, ProgramThereFindsItsRigControl) {
         run.err.startsWith(QStringLiteral("vfocontrol: --rigctl-address: \"not-an-address\" is not the IP "
                                           "address of an interface")))
         << qPrintable(run.err);
+}
+
+// The window is a module too: found and loaded where the package puts it, it
+// starts Qt's GUI, which without a display says so (rather than that the
+// window is not installed).
+TEST_F(Package, ProgramThereFindsItsWindow) {
+    const Result run = RunTool(Installed("usr/bin/vfocontrol"), {}, BareEnvironment());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              QStringLiteral("vfocontrol: cannot open a display: DISPLAY and WAYLAND_DISPLAY are unset\n"));
 }
 
 TEST_F(Package, DesktopEntryAndMetadataValidate) {
@@ -226,8 +237,8 @@ TEST_F(Package, EveryProgramInItIsForTheArchitectureItNames) {
         EXPECT_EQ(int(header[5]), 1);
         EXPECT_EQ(quint8(header[18]) | quint8(header[19]) << 8, expected->machine);
     }
-    // The program, the simulator and the rig control module.
-    EXPECT_GE(elfs, 3);
+    // The program, the simulator and the two modules.
+    EXPECT_GE(elfs, 4);
 }
 
 // The service units as systemd reads them, each in its manager's scope: every

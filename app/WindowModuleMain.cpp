@@ -1,0 +1,31 @@
+// The window module's one export: the table of app/WindowModule.h. Beside it
+// the build identifier the program checks before it loads the module at all,
+// and rig control as the window reaches it: through the program, which loads
+// rig control's module once for the whole run.
+
+#include "app/RigControlBuildNote.h"
+#include "app/WindowModule.h"
+
+#include "RigControlBuildId.h"
+
+VFO_RIGCTL_BUILD_NOTE(VFO_RIGCTL_BUILD_ID);
+
+namespace {
+
+const WindowHost* g_host = nullptr;
+
+int Run(int argc, char* argv[], const RunOptions& options, const WindowHost& host) {
+    g_host = &host;
+    return RunWindow(argc, argv, options);
+}
+
+}  // namespace
+
+const RigControlEntry* RigControlEntryPoint(QString* error) {
+    return g_host->rigControl(error);
+}
+
+extern "C" Q_DECL_EXPORT const WindowEntry* vfoWindowEntry() {
+    static const WindowEntry table = {&Run};
+    return &table;
+}
