@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/RigControlModule.h"
 #include "app/StationHost.h"
+#include "app/WebPage.h"
 #include "framework/QuitRequests.h"
 #include "framework/UserSettings.h"
 #include "framework/UserSettingsProfile.h"
@@ -147,8 +148,23 @@ int RunHeadless(int argc, char* argv[], const RunOptions& options) {
                 qPrintable(rigControl->ListeningAt()));
     std::fflush(stdout);
 
+    // The web page only when asked for: otherwise its module is never loaded.
+    StatusLog webLog(QStringLiteral("web page"), QString::fromLatin1(kWebOffText));
+    std::optional<WebPage> webPage;
+    if (WebWantedAtStart(options)) {
+        webPage.emplace(
+            station, options, &WebEntryPoint, [&webLog](bool, const QString& text) { webLog.Show(text); },
+            &Log);
+        if (!webPage->SetEnabled(true)) return 1;  // the log says why
+        // The address to open, with the key where one is needed.
+        std::printf("%s: web page at %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(webPage->PageUrl()));
+        std::fflush(stdout);
+    }
+
     const QuitRequests quit([] { QCoreApplication::quit(); });
     QCoreApplication::exec();
+    if (webPage) webPage->SetEnabled(false);
     rigControl->SetEnabled(false);
 
     if (last) {

@@ -2,6 +2,7 @@
 
 #include "app/RigControlModule.h"
 #include "app/StationHost.h"
+#include "app/WebPage.h"
 #include "dialog/VfoControlDlg.h"
 #include "framework/UserSettings.h"
 #include "vfo/PortMap.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,8 @@ constexpr char kSection[] = "Settings";
 constexpr char kComPortEntry[] = "COMPORT";
 
 constexpr char kEnabledEntry[] = "Enabled";
+// The web page's settings (app/WebSettings.h); the window stores only its switch.
+constexpr char kWebSection[] = "Web";
 
 QByteArray FixedFrequencyEntry(std::size_t n) {
     return "FixedFrequ" + QByteArray::number(static_cast<qulonglong>(n));
@@ -123,12 +127,44 @@ BOOL CVfoControlApp::InitInstance() {
         });
     }
 
+    // The web page's row is always there, beside rig control's. Its server is
+    // loaded when first wanted, as rig control's is: now, when the command
+    // line or the settings switch it on, else at the row's switch. The row
+    // shows the server's every change, and the link box its address.
+    dlg.m_statusLine.ShowWebRow();
+    const Setting webEnabled(*this, kWebSection, kEnabledEntry, 0);
+    bool webSwitchedInWindow = false;
+    QString webText;
+    std::optional<WebPage> web;
+    web.emplace(
+        station, m_options, &WebEntryPoint,
+        [&](bool on, const QString& text) {
+            webText = text;
+            dlg.m_statusLine.SetWebChecked(on);
+            dlg.m_statusLine.SetWebText(text);
+            dlg.m_statusLine.SetWebLink(web->PageUrl());
+        },
+        [](const QString& text) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                         qPrintable(text));
+        });
+    dlg.m_statusLine.SetWebText(QString::fromLatin1(kWebOffText));
+    QObject::connect(&dlg.m_statusLine, &CStatusLine::webToggled, &dlg, [&](bool on) {
+        webSwitchedInWindow = true;
+        web->SetEnabled(on);  // the row says how it went
+    });
+    if (WebWantedAtStart(m_options) && !web->SetEnabled(true))
+        std::fprintf(stderr, "%s: web page: %s\n", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(webText));
+
     // What the run keeps: the fields as the last data exchange left them,
     // whatever ended the run. Stored when the dialog has ended, or before,
     // at once, when the system ends the session.
     SetRunStore([&] {
         // Only the window's switch is stored; --rigctl holds for its run.
         if (rigControl && switchedInWindow) rigControlEnabled.Store(rigControl->IsEnabled() ? 1 : 0);
+        // Likewise the web page's: --web holds for its run.
+        if (webSwitchedInWindow) webEnabled.Store(web->IsEnabled() ? 1 : 0);
         for (std::size_t i = 0; i < memories.size(); ++i)
             memories[i].Store(dlg.*kMemories[i].frequency);
         // A port that never opened is not stored, so it is tried again next time.
@@ -142,6 +178,7 @@ BOOL CVfoControlApp::InitInstance() {
     if (m_options.readVfo) QTimer::singleShot(0, &dlg, &CVfoControlDlg::OnReadFromVfo);
     dlg.DoModal();
     StoreRun();
+    web.reset();         // before the station it serves
     rigControl.reset();  // before the host and the station it serves
 
     m_pMainWnd = nullptr;

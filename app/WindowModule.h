@@ -9,16 +9,18 @@
 // program and find it here alike.
 
 #include "app/RigControlModule.h"
+#include "app/WebModule.h"
 
 #include <QString>
 
 struct RunOptions;
 
-// What the window gets of the program: the way to rig control, whose module
-// the program loads once a run, whether its command line or its window
-// wants it first.
+// What the window gets of the program: the ways to rig control and to the
+// web page, whose modules the program loads once a run, whether its command
+// line or its window wants them first.
 struct WindowHost {
     const RigControlEntry* (*rigControl)(QString* error);
+    const WebEntry* (*web)(QString* error);
 };
 
 struct WindowEntry {

@@ -1,7 +1,7 @@
 // The window module's one export: the table of app/WindowModule.h. Beside it
 // the build identifier the program checks before it loads the module at all,
-// and rig control as the window reaches it: through the program, which loads
-// rig control's module once for the whole run.
+// and rig control and the web page as the window reaches them: through the
+// program, which loads their modules once for the whole run.
 
 #include "app/RigControlBuildNote.h"
 #include "app/WindowModule.h"
@@ -23,6 +23,10 @@ int Run(int argc, char* argv[], const RunOptions& options, const WindowHost& hos
 
 const RigControlEntry* RigControlEntryPoint(QString* error) {
     return g_host->rigControl(error);
+}
+
+const WebEntry* WebEntryPoint(QString* error) {
+    return g_host->web(error);
 }
 
 extern "C" Q_DECL_EXPORT const WindowEntry* vfoWindowEntry() {

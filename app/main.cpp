@@ -6,6 +6,7 @@
 #include "app/Headless.h"
 #include "app/ParentConsole.h"
 #include "app/RigControlModule.h"
+#include "app/WebModule.h"
 #include "app/WindowModule.h"
 
 #include <QFileInfo>
@@ -27,6 +28,6 @@ int main(int argc, char* argv[]) {
                      qPrintable(why));
         return 1;
     }
-    static constexpr WindowHost kHost{&RigControlEntryPoint};
+    static constexpr WindowHost kHost{&RigControlEntryPoint, &WebEntryPoint};
     return window->run(argc, argv, options, kHost);
 }

@@ -13,7 +13,8 @@ add_executable(bench_vfocontrol ${PROJECT_SOURCE_DIR}/app/main.cpp)
 # program loads them, the probe in the window's (beside the bench build of the
 # program, where it looks); its libraries in the program's order
 # (app/CMakeLists.txt).
-target_link_libraries(bench_vfocontrol PRIVATE vfo_app_core ${vfo_rigcontrol_for_program} ${vfo_window_for_program})
+target_link_libraries(bench_vfocontrol PRIVATE vfo_app_core ${vfo_rigcontrol_for_program} ${vfo_window_for_program}
+                                               ${vfo_web_for_program})
 if(VFO_RIGCTL_MODULE)
   vfo_window_module(bench_vfocontrol_window ${CMAKE_CURRENT_BINARY_DIR} ${VFO_BENCH_PROCESS}/ProgramProbe.cpp)
   target_link_libraries(bench_vfocontrol_window PRIVATE vfo_bench_firstpaint)

@@ -8,6 +8,7 @@
 #include "sim/VfoModel.h"
 #include "tests/remote/RigctlClient.h"
 #include "tests/support/TestSupport.h"
+#include "tests/web/WebClients.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,11 +75,12 @@ protected:
 
     // Started with nothing of a desktop in its environment; it says where
     // rig control listens once it does.
-    void Start() {
+    void Start(const QStringList& more = {}) {
         program.setProcessEnvironment(Environment());
         out.clear();
         err.clear();
-        program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE), {QStringLiteral("--headless")});
+        program.start(QStringLiteral(VFO_CONTROL_EXECUTABLE),
+                      QStringList{QStringLiteral("--headless")} + more);
         ASSERT_TRUE(program.waitForStarted());
         const QByteArray listening =
             QStringLiteral("rig control listening on 127.0.0.1:%1\n").arg(port).toUtf8();
@@ -216,18 +218,84 @@ TEST_F(Headless, WithoutTheTableTuningIsRefusedAndTheFrequencyAnswered) {
     ASSERT_NO_FATAL_FAILURE(EndWith(SIGINT));
 }
 
+// The web page's address as headless prints it, on the port of the command line.
+QByteArray PageLine(quint16 webPort) {
+    return QStringLiteral("vfocontrol: web page at http://127.0.0.1:%1/\n").arg(webPort).toUtf8();
+}
+
+// Asked for on the command line, the page is served beside rig control: the
+// address printed, the page and its socket under that name only, a page's
+// tap tuning the VFO as the window's read-out does, and rig control's tuning
+// shown on the page.
+TEST_F(Headless, ServesTheWebPageWhereItSays) {
+    const quint16 webPort = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_NE(webPort, 0);
+    ASSERT_NO_FATAL_FAILURE(
+        Start({QStringLiteral("--web"), QStringLiteral("--web-port"), QString::number(webPort)}));
+    ASSERT_TRUE(WaitUntil([&] { return Output().contains(PageLine(webPort)); }, 60000))
+        << Output().constData() << Errors().constData();
+    ASSERT_TRUE(Logged(QStringLiteral("web page: listening on 127.0.0.1:%1, 0 pages").arg(webPort).toUtf8()))
+        << Errors().constData();
+    ASSERT_TRUE(Logged("band table: read from the VFO")) << Errors().constData();
+    EXPECT_EQ(TakeBytes(*vfo, 1), Bytes{0x58});
+
+    const QByteArray host = QStringLiteral("127.0.0.1:%1").arg(webPort).toLatin1();
+    const HttpAnswer page = Get(QHostAddress::LocalHost, webPort, "/", host);
+    EXPECT_EQ(page.status, 200) << page.head.constData();
+    EXPECT_TRUE(page.body.contains("<html")) << page.body.left(200).constData();
+    EXPECT_EQ(
+        Get(QHostAddress::LocalHost, webPort, "/", "vfo.example.com:" + QByteArray::number(webPort)).status,
+        403)
+        << "a name another site made point here";
+
+    PageClient socket(QStringLiteral("http://") + QString::fromLatin1(host));
+    ASSERT_TRUE(socket.Open(QUrl(QStringLiteral("ws://%1/ws").arg(QString::fromLatin1(host)))));
+    const auto shows = [&](const QString& readout) {
+        return WaitUntil([&] { return socket.Last().value(QStringLiteral("readout")).toString() == readout; },
+                         60000);
+    };
+    RigctlClient client;
+    ASSERT_TRUE(client.Connect(port));
+    EXPECT_EQ(client.Ask("F 14074000\n", "\n"), "RPRT 0\n");
+    EXPECT_EQ(TakeBytes(*vfo, kTo20m.size()), kTo20m);
+    EXPECT_TRUE(shows(QStringLiteral("   14.074.000 Hz "))) << qPrintable(socket.messages.join('\n'));
+    EXPECT_TRUE(Logged(QStringLiteral("web page: listening on 127.0.0.1:%1, 1 page").arg(webPort).toUtf8()))
+        << Errors().constData();
+
+    // The kilohertz digit up: band E subtracts, so the DDS goes 1 kHz down.
+    const QJsonObject done = socket.Ask(QStringLiteral(R"({"op":"step","weight":1000,"count":1})"));
+    EXPECT_TRUE(done.value(QStringLiteral("ok")).toBool()) << qPrintable(socket.messages.join('\n'));
+    const std::uint32_t dds = 19'500'000 - 14'075'000;
+    EXPECT_EQ(TakeBytes(*vfo, 4),
+              (Bytes{0x55, std::uint8_t(dds >> 16), std::uint8_t(dds >> 8), std::uint8_t(dds)}));
+    EXPECT_EQ(client.Ask("f\n", "\n"), "14075000\n");
+    ASSERT_NO_FATAL_FAILURE(EndWith(SIGTERM));
+}
+
 // Qt Gui and Widgets and what they bring, each found by its file's name.
 constexpr const char* kWindowLibraries[] = {
     "libQt6Gui.so",   "libQt6Widgets.so", "libQt6DBus.so",   "libfontconfig.so",
     "libfreetype.so", "libharfbuzz.so",   "libX11.so",       "libxcb.so",
     "libEGL.so",      "libGLX.so",        "libxkbcommon.so", "libvfocontrol-window.so"};
 
-QStringList WindowLibrariesIn(const QStringList& mapped) {
+// The web page's server and its module (mapped from its sealed copy).
+constexpr const char* kWebLibraries[] = {"libQt6HttpServer.so", "libQt6WebSockets.so",
+                                         "libvfocontrol-web.so"};
+
+template <std::size_t N>
+QStringList LibrariesIn(const char* const (&libraries)[N], const QStringList& mapped) {
     QStringList found;
-    for (const char* library : kWindowLibraries)
+    for (const char* library : libraries)
         for (const QString& file : mapped)
             if (file.contains(QLatin1String(library))) found << file;
     return found;
+}
+QStringList WindowLibrariesIn(const QStringList& mapped) {
+    return LibrariesIn(kWindowLibraries, mapped);
+}
+QStringList WebLibrariesIn(const QStringList& mapped) {
+    return LibrariesIn(kWebLibraries, mapped);
 }
 
 // Serving rig control, headless has mapped Qt Core and rig control's module,
@@ -241,6 +309,22 @@ TEST_F(Headless, MapsNothingOfQtGuiOrWidgets) {
     EXPECT_EQ(mapped.filter(QStringLiteral("libvfocontrol-rigctl.so")).size(), 1)
         << qPrintable(mapped.join(' '));
     EXPECT_EQ(WindowLibrariesIn(mapped), QStringList());
+    EXPECT_EQ(WebLibrariesIn(mapped), QStringList()) << "the page is off";
+    ASSERT_NO_FATAL_FAILURE(EndWith(SIGTERM));
+}
+
+// Serving the page maps them: the check above looks where they would be.
+TEST_F(Headless, TheWebPageMapsItsLibraries) {
+    const quint16 webPort = FreePort();
+    ASSERT_NE(webPort, 0);
+    ASSERT_NO_FATAL_FAILURE(
+        Start({QStringLiteral("--web"), QStringLiteral("--web-port"), QString::number(webPort)}));
+    ASSERT_TRUE(WaitUntil([&] { return Output().contains(PageLine(webPort)); }, 60000))
+        << Errors().constData();
+    const QStringList found = WebLibrariesIn(Mapped());
+    for (const char* library : kWebLibraries)
+        EXPECT_FALSE(found.filter(QLatin1String(library)).isEmpty())
+            << library << ": " << qPrintable(found.join(' '));
     ASSERT_NO_FATAL_FAILURE(EndWith(SIGTERM));
 }
 

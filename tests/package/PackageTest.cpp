@@ -107,6 +107,7 @@ TEST_F(Package, HoldsEveryFileWhereItSaysAndNothingElse) {
         "usr/lib/systemd/user/vfocontrol-headless.service",
         QStringLiteral("usr/%1").arg(VFO_RIGCTL_MODULE_FILE),  // rig control, loaded when first wanted
         QStringLiteral("usr/%1").arg(VFO_WINDOW_MODULE_FILE),  // the window, loaded when it opens
+        QStringLiteral("usr/%1").arg(VFO_WEB_MODULE_FILE),     // the web page, loaded when first served
     };
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         expected << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/vfocontrol.png").arg(size);
