@@ -231,7 +231,6 @@ public:
             QStringLiteral("--window-size=360,740"), QStringLiteral("--remote-debugging-port=0"),
             QStringLiteral("--user-data-dir=") + m_profile.path(), QStringLiteral("about:blank")};
         if (::geteuid() == 0) arguments << QStringLiteral("--no-sandbox");  // refused as root otherwise
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(m_profile.filePath(QStringLiteral("chromium.log")));
         m_process.start(chromium, arguments);
@@ -359,7 +358,7 @@ bool MeasurePush(std::vector<std::unique_ptr<Page>>& pages, int rig, const Child
         for (auto& page : pages)
             if (!page->tools.Evaluate(QStringLiteral("benchShown = []; true")))
                 return Fail("a page is gone", child);
-        const std::string command = round % 2 == 0 ? "F 14074000\n" : "F 14075000\n";
+        const std::string command = round % 2 == 0 ? "F 7074000\n" : "F 7075000\n";
         const double sent = NowUs();
         if (::write(rig, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
             return Fail("rig control closed", child);
@@ -392,6 +391,7 @@ bool MeasureIdle(const Child& child) {
     const std::vector<ThreadSample> before = SampleThreads(child.Pid());
     std::this_thread::sleep_for(kIdle);
     const std::vector<ThreadSample> after = SampleThreads(child.Pid());
+    if (before.empty() || after.empty()) return Fail("no threads of the program in /proc", child);
     std::uint64_t cpuNs = 0;
     std::uint64_t switches = 0;
     for (const ThreadSample& t : after) {
