@@ -24,6 +24,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -74,7 +76,7 @@ double NowUs() {
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+    return values[static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)))];
 }
 
 std::uint16_t FreePort() {
@@ -104,6 +106,8 @@ int ConnectWhenListening(std::uint16_t port) {
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const timeval bounded{kBoundMs / 1000, 0};  // an answer that never comes ends the run
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bounded, sizeof bounded);
             return fd;
         }
         ::close(fd);
@@ -256,7 +260,8 @@ public:
             m_browser.Call(QStringLiteral("Target.createTarget"), {{"url", url}});
         if (!target) return false;
         const QString id = target->value(QLatin1String("targetId")).toString();
-        return page.tools.Open(QStringLiteral("ws://127.0.0.1:%1/devtools/page/%2").arg(m_port, id));
+        return page.tools.Open(QStringLiteral("ws://127.0.0.1:%1/devtools/page/%2").arg(m_port, id)) &&
+               page.tools.Call(QStringLiteral("Page.bringToFront"));
     }
 
     ~Browser() {
@@ -352,13 +357,27 @@ bool MeasureTaps(Page& page, FrameClock& frames, const Child& child) {
 }
 
 // F on rig control, in turn to two frequencies, to its text on every page.
-bool MeasurePush(std::vector<std::unique_ptr<Page>>& pages, int rig, const Child& child) {
+bool MeasurePush(std::vector<std::unique_ptr<Page>>& pages, const QString& beforeTaps, int rig,
+                 const Child& child) {
+    // Every page first shows what the taps left: as many up as down, so
+    // what was shown before them.
+    static_assert((kWarmUp + kTaps) % 2 == 0, "the taps end where they began");
+    for (auto& page : pages) {
+        if (!Spin([&] {
+                const std::optional<QJsonValue> text =
+                    page->tools.Evaluate(QStringLiteral("document.getElementById('readout').textContent"));
+                return text && text->toString() == beforeTaps;
+            }))
+            return Fail("a page never caught up with the taps", child);
+    }
     std::vector<double> slowest;
     for (int round = 0; round < kWarmUp + kPushes; ++round) {
         for (auto& page : pages)
             if (!page->tools.Evaluate(QStringLiteral("benchShown = []; true")))
                 return Fail("a page is gone", child);
-        const std::string command = round % 2 == 0 ? "F 7074000\n" : "F 7075000\n";
+        const bool even = round % 2 == 0;
+        const std::string command = even ? "F 7074000\n" : "F 7075000\n";
+        const QString shownText = even ? QStringLiteral("07.074.000") : QStringLiteral("07.075.000");
         const double sent = NowUs();
         if (::write(rig, command.data(), command.size()) != static_cast<ssize_t>(command.size()))
             return Fail("rig control closed", child);
@@ -371,12 +390,16 @@ bool MeasurePush(std::vector<std::unique_ptr<Page>>& pages, int rig, const Child
         for (auto& page : pages) {
             std::optional<QJsonValue> shown;
             if (!Spin([&] {
-                    shown =
-                        page->tools.Evaluate(QStringLiteral("benchShown.length ? benchShown[0][0] : null"));
-                    return shown && shown->isDouble();
+                    shown = page->tools.Evaluate(QStringLiteral("benchShown.length ? benchShown[0] : null"));
+                    return shown && shown->isArray();
                 }))
                 return Fail("a page did not show the new frequency", child);
-            worst = std::max(worst, shown->toDouble() - page->offsetUs - sent);
+            // The first change must be the new frequency, not a step on the way.
+            if (!shown->toArray()[1].toString().contains(shownText))
+                return Fail(
+                    qPrintable(QStringLiteral("a page showed %1 first").arg(shown->toArray()[1].toString())),
+                    child);
+            worst = std::max(worst, shown->toArray()[0].toDouble() - page->offsetUs - sent);
         }
         if (round >= kWarmUp) slowest.push_back(worst / 1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -432,15 +455,20 @@ int main(int argc, char* argv[]) {
     if (rig < 0 || web < 0) return Failed("the program did not listen", child);
     ::close(web);
 
-    std::printf("== vfocontrol --headless --web, %d pages in headless Chromium ==\n", kPages);
-    Browser browser;
-    if (!browser.Start()) return 1;
+    std::printf("== vfocontrol --headless --web, %d pages, each in a headless Chromium of its own ==\n",
+                kPages);
+    // A browser each, as ten phones: Chromium runs the script of a page that
+    // is not in front of its window late (its WebSocket messages wait), and
+    // a phone's page is in front.
+    std::vector<std::unique_ptr<Browser>> browsers;
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(webPort);
     std::vector<std::unique_ptr<Page>> pages;
     for (int i = 0; i < kPages; ++i) {
         pages.push_back(std::make_unique<Page>());
         Page& page = *pages.back();
-        if (!browser.OpenPage(page, url)) return Failed("a page did not open", child);
+        browsers.push_back(std::make_unique<Browser>());
+        if (!browsers.back()->Start()) return 1;
+        if (!browsers.back()->OpenPage(page, url)) return Failed("a page did not open", child);
         if (!Spin([&] {
                 const std::optional<QJsonValue> ready = page.tools.Evaluate(QStringLiteral(
                     "document.querySelector(\"#readout .digit[data-weight='1000']\") !== null"));
@@ -456,8 +484,11 @@ int main(int argc, char* argv[]) {
     std::printf("%d taps and %d F after %d each to warm up; page clocks set to within %.0f us\n", kTaps,
                 kPushes, kWarmUp, uncertainty);
 
-    const bool measured =
-        MeasureTaps(*pages[0], frames, child) && MeasurePush(pages, rig, child) && MeasureIdle(child);
+    const std::optional<QJsonValue> shown =
+        pages[0]->tools.Evaluate(QStringLiteral("document.getElementById('readout').textContent"));
+    if (!shown) return Failed("the first page is gone", child);
+    const bool measured = MeasureTaps(*pages[0], frames, child) &&
+                          MeasurePush(pages, shown->toString(), rig, child) && MeasureIdle(child);
     ::close(rig);
     if (!measured) return 1;
     if (!child.Stop()) return Failed("the program did not end cleanly", child);
