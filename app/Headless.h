@@ -11,12 +11,15 @@
 // frequency last tuned (kept in the settings, group "Headless"). The fixed
 // frequencies are the window's (StoredMemories).
 //
-// It prints one line on stdout once rig control listens, logs to stderr one
-// line for every change of what the window's status line would show (the
-// link, rig control) and of the band table, and whatever the window would
-// have said in a box. SIGTERM, SIGINT and SIGHUP end it with status 0, the
+// It prints one line on stdout once rig control listens, and one with the
+// web page's address (its key in it where one is needed) once the page, when
+// the settings or --web ask for it, is served; it logs to stderr one line for
+// every change of what the window's status line would show (the link, rig
+// control, the web page) and of the band table, and whatever the window
+// would have said in a box. SIGTERM, SIGINT and SIGHUP end it with status 0, the
 // band and frequency stored. A port or a rig control that cannot be had at
-// start ends it with status 1, for a service manager to start it again.
+// start ends it with status 1, for a service manager to start it again, as
+// does a web page asked for that cannot be served.
 //
 // It loads nothing of Qt Gui or Widgets (the window's module is never
 // loaded): its settings are a profile of its own over the same store.

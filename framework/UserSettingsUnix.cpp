@@ -183,10 +183,9 @@ QString WriteSettingsFile(const QString& path, const QVariantMap& values) {
     {
         QFile file(checked.Path());
         if (!file.open(QIODevice::ReadWrite)) return file.errorString();
-        // Who else may read the file stays as the owner chose; the owner
-        // reads and writes it, as the next start must.
-        const auto own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (target.exists() && !file.setPermissions(target.permissions() | own)) return file.errorString();
+        // The owner's only, whatever the file was: it holds the web page's
+        // key, which in a file others can read is a secret in the clear.
+        if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return file.errorString();
         // A reader in this process asks QSettings, which reads a file again
         // only when its size or time changed: a new file the same size must
         // not carry the old one's time to the millisecond.

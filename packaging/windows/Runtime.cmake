@@ -4,7 +4,8 @@
 #   VFO_MINGW_DLLS       the runtime of the MinGW-w64 compiler (libstdc++, libgcc, winpthread)
 #   VFO_WINDOWS_DLL_DIRS the folders of both
 set(VFO_QT_DLLS)
-foreach(module Core Gui Widgets Network SerialPort)
+# HttpServer and WebSockets: the web page, linked into the program there.
+foreach(module Core Gui Widgets Network SerialPort HttpServer WebSockets)
   list(APPEND VFO_QT_DLLS $<TARGET_FILE:Qt6::${module}>)
 endforeach()
 

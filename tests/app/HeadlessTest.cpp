@@ -249,19 +249,31 @@ TEST_F(Headless, ServesTheWebPageWhereItSays) {
         403)
         << "a name another site made point here";
 
-    PageClient socket(QStringLiteral("http://") + QString::fromLatin1(host));
-    ASSERT_TRUE(socket.Open(QUrl(QStringLiteral("ws://%1/ws").arg(QString::fromLatin1(host)))));
-    const auto shows = [&](const QString& readout) {
-        return WaitUntil([&] { return socket.Last().value(QStringLiteral("readout")).toString() == readout; },
+    const QString origin = QStringLiteral("http://") + QString::fromLatin1(host);
+    const QUrl socketUrl(QStringLiteral("ws://%1/ws").arg(QString::fromLatin1(host)));
+    PageClient socket(origin);
+    PageClient other(origin);
+    ASSERT_TRUE(socket.Open(socketUrl));
+    ASSERT_TRUE(other.Open(socketUrl));
+    const auto shows = [](PageClient& page, const QString& readout) {
+        return WaitUntil([&] { return page.Last().value(QStringLiteral("readout")).toString() == readout; },
                          60000);
     };
     RigctlClient client;
     ASSERT_TRUE(client.Connect(port));
     EXPECT_EQ(client.Ask("F 14074000\n", "\n"), "RPRT 0\n");
     EXPECT_EQ(TakeBytes(*vfo, kTo20m.size()), kTo20m);
-    EXPECT_TRUE(shows(QStringLiteral("   14.074.000 Hz "))) << qPrintable(socket.messages.join('\n'));
-    EXPECT_TRUE(Logged(QStringLiteral("web page: listening on 127.0.0.1:%1, 1 page").arg(webPort).toUtf8()))
+    for (PageClient* page : {&socket, &other})
+        EXPECT_TRUE(shows(*page, QStringLiteral("   14.074.000 Hz ")))
+            << qPrintable(page->messages.join('\n'));
+    EXPECT_TRUE(Logged(QStringLiteral("web page: listening on 127.0.0.1:%1, 2 pages").arg(webPort).toUtf8()))
         << Errors().constData();
+
+    // A frequency no band reaches: the window's words, and nothing sent (the
+    // next bytes are the step's below).
+    const QJsonObject refused = socket.Ask(QStringLiteral(R"({"op":"tune","hz":100000000})"));
+    EXPECT_FALSE(refused.value(QStringLiteral("ok")).toBool(true));
+    EXPECT_EQ(refused.value(QStringLiteral("message")).toString(), QStringLiteral("Incorrect Frequency!"));
 
     // The kilohertz digit up: band E subtracts, so the DDS goes 1 kHz down.
     const QJsonObject done = socket.Ask(QStringLiteral(R"({"op":"step","weight":1000,"count":1})"));
@@ -270,6 +282,7 @@ TEST_F(Headless, ServesTheWebPageWhereItSays) {
     EXPECT_EQ(TakeBytes(*vfo, 4),
               (Bytes{0x55, std::uint8_t(dds >> 16), std::uint8_t(dds >> 8), std::uint8_t(dds)}));
     EXPECT_EQ(client.Ask("f\n", "\n"), "14075000\n");
+    EXPECT_TRUE(shows(other, QStringLiteral("   14.075.000 Hz "))) << "another page's tuning";
     ASSERT_NO_FATAL_FAILURE(EndWith(SIGTERM));
 }
 

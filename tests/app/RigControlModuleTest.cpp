@@ -380,3 +380,77 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WindowMisfit>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// The web page's module, served from headless: one that does not fit, or
+// none, is said on stderr and ends the run with status 1 (a service manager
+// starts it again), and nothing of it has run; the right one serves.
+const QString kWebModuleName = QFileInfo(QStringLiteral(VFO_WEB_MODULE_PATH)).fileName();
+
+QByteArray RealWebModule() {
+    return FileContents(QStringLiteral(VFO_WEB_MODULE_PATH));
+}
+
+class ProgramWithWebModule : public ProgramWithModule, public ::testing::WithParamInterface<WindowMisfit> {
+protected:
+    QString WebModulePath() const { return dir.filePath(kWebModuleName); }
+    void StartHeadless() {
+        ASSERT_NO_FATAL_FAILURE(PutModule(RealModule()));
+        ASSERT_NE(port, 0);
+        QSettings(SettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("RigControl/Port"), port);
+        ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("--headless"), QStringLiteral("--web"),
+                                       QStringLiteral("--web-port"), QString::number(webPort)}));
+    }
+    const quint16 webPort = FreePort();
+};
+
+TEST_P(ProgramWithWebModule, HeadlessSaysWhyThePageCannotBeServedAndEndsWithStatusOne) {
+    if (GetParam().module) {
+        ASSERT_TRUE(WriteFile(WebModulePath(), GetParam().module()));
+    }
+    ASSERT_NO_FATAL_FAILURE(StartHeadless());
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QByteArray line = QStringLiteral("vfocontrol: web page: cannot start: %1 %2\n")
+                                .arg(kWebModuleName, GetParam().why())
+                                .toLocal8Bit();
+    const QByteArray err = program.readAllStandardError();
+    EXPECT_TRUE(err.contains(line)) << err.constData();
+    EXPECT_FALSE(program.readAllStandardOutput().contains("web page at"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, ProgramWithWebModule,
+    ::testing::Values(WindowMisfit{"Missing", nullptr, [] { return QStringLiteral("is not installed"); }},
+                      WindowMisfit{"OtherBuild", [] { return Fixture(VFO_FIXTURE_OTHER_BUILD); },
+                                   [] {
+                                       return QStringLiteral(
+                                                  "is from another build (module 0123456789ab, program %1)")
+                                           .arg(kProgramId);
+                                   }},
+                      WindowMisfit{
+                          "CutInHalf", [] { return RealWebModule().left(RealWebModule().size() / 2); },
+                          [] { return Truncated(RealWebModule().size() / 2, RealWebModule().size()); }},
+                      // This build's rig control in the page's place: the right build, no page in it.
+                      WindowMisfit{"RigControlModule", &RealModule,
+                                   [] { return QStringLiteral("is not a web page module"); }}),
+    [](const ::testing::TestParamInfo<WindowMisfit>& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramWithWebModule, TheRightModuleServesThePage) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VFO_WEB_MODULE_PATH), WebModulePath()));
+    ASSERT_NE(webPort, 0);
+    ASSERT_NO_FATAL_FAILURE(StartHeadless());
+    const QByteArray line =
+        QStringLiteral("vfocontrol: web page at http://127.0.0.1:%1/\n").arg(webPort).toUtf8();
+    QByteArray out;
+    WaitUntil(
+        [&] {
+            out += program.readAllStandardOutput();
+            return out.contains(line) || program.state() == QProcess::NotRunning;
+        },
+        60000);
+    EXPECT_TRUE(out.contains(line)) << out.constData() << program.readAllStandardError().constData();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+}

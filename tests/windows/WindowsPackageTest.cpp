@@ -23,6 +23,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QWebSocket>
 
 #include <gtest/gtest.h>
 
@@ -139,10 +140,11 @@ protected:
 
 TEST_F(WindowsPackage, SilentInstallPutsTheProgramItsRuntimeAndTheNoticesIntoProgramFiles) {
     const QString folder = OnDriveC(kInstalled);
-    for (const char* file : {"vfocontrol.exe", "uninstall.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
-                             "Qt6Network.dll", "Qt6SerialPort.dll", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
-                             "libwinpthread-1.dll", "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll",
-                             "Qt-LICENSE.txt", "LGPL-3.txt", "GPL-3.txt"})
+    for (const char* file :
+         {"vfocontrol.exe", "uninstall.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll", "Qt6Network.dll",
+          "Qt6SerialPort.dll", "Qt6HttpServer.dll", "Qt6WebSockets.dll", "libstdc++-6.dll",
+          "libgcc_s_seh-1.dll", "libwinpthread-1.dll", "platforms/qwindows.dll",
+          "styles/qwindowsvistastyle.dll", "Qt-LICENSE.txt", "LGPL-3.txt", "GPL-3.txt"})
         EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
     EXPECT_TRUE(FileContents(folder + QStringLiteral("/Qt-LICENSE.txt")).contains("qt6-base"))
         << "the notice says where Qt's sources are";
@@ -204,6 +206,69 @@ TEST_F(WindowsPackage, InstalledProgramTunesTheVfoOnCom1ThroughRigControl) {
         QThread::msleep(10);
     }
     EXPECT_TRUE(wire.contains(frame)) << wire.toHex(' ').constData();
+
+    program.kill();
+    program.waitForFinished();
+    WineServer("-k");
+}
+
+// The web page of the Windows program, from Linux: the page over HTTP, and a
+// page's WebSocket tuning the VFO on COM1.
+TEST_F(WindowsPackage, InstalledProgramServesTheWebPageThatTunesTheVfo) {
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    const WineRun mapped =
+        RunWine({QStringLiteral("reg"), QStringLiteral("add"), QStringLiteral("HKLM\\Software\\Wine\\Ports"),
+                 QStringLiteral("/v"), QStringLiteral("COM1"), QStringLiteral("/t"), QStringLiteral("REG_SZ"),
+                 QStringLiteral("/d"), peer.devicePath(), QStringLiteral("/f")});
+    ASSERT_EQ(mapped.status, 0) << mapped.output.constData();
+    WineServer("-k");
+
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    StartWine(program, {kInstalled + QStringLiteral("\\vfocontrol.exe"), QStringLiteral("--web"),
+                        QStringLiteral("--web-port"), QString::number(port)});
+    // The page, once the program listens.
+    QByteArray answer;
+    const QDeadlineTimer started(kWineTimeoutMs);
+    while (!answer.contains("</html>") && !started.hasExpired() && program.state() != QProcess::NotRunning) {
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, port);
+        if (!client.waitForConnected(1000)) {
+            QThread::msleep(100);
+            continue;
+        }
+        client.write("GET / HTTP/1.1\r\nHost: " + host.toLatin1() + "\r\nConnection: close\r\n\r\n");
+        answer.clear();
+        while (client.state() == QAbstractSocket::ConnectedState && client.waitForReadyRead(5000))
+            answer += client.readAll();
+        answer += client.readAll();
+    }
+    ASSERT_TRUE(answer.startsWith("HTTP/1.1 200"))
+        << answer.left(300).constData() << program.readAll().constData();
+    EXPECT_TRUE(answer.contains("</html>"));
+
+    QWebSocket page(QStringLiteral("http://") + host);
+    QStringList messages;
+    QObject::connect(&page, &QWebSocket::textMessageReceived, [&](const QString& text) { messages << text; });
+    page.open(QUrl(QStringLiteral("ws://%1/ws").arg(host)));
+    ASSERT_TRUE(WaitUntil([&] { return page.state() == QAbstractSocket::ConnectedState; }, 60000));
+    page.sendTextMessage(QStringLiteral(R"({"op":"tune","hz":7050000,"id":1})"));
+    const QByteArray frame("\x55\x6B\x93\x10", 4);
+    QByteArray wire;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            wire += peer.ReadAvailable();
+            return wire.contains(frame);
+        },
+        60000))
+        << wire.toHex(' ').constData() << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(
+        WaitUntil([&] { return messages.join('\n').contains(QStringLiteral(R"("ok":true)")); }, 60000))
+        << qPrintable(messages.join('\n'));
 
     program.kill();
     program.waitForFinished();
