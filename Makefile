@@ -24,9 +24,11 @@ TEST_PACKAGES  := $(PACKAGE_PACKAGES) libgtest-dev googletest libbenchmark-dev f
 TIDY_PACKAGES  := $(TEST_PACKAGES) clang-tidy
 # valgrind: bench/phases counts each phase's instructions with callgrind.
 BENCH_PACKAGES := $(TEST_PACKAGES) valgrind
-# make screenshot only: an X server of its own, a window manager, the grab
-# (xwd, xwininfo, xprop) and its conversion to PNG. No test needs them.
-SCREENSHOT_PACKAGES := $(BUILD_PACKAGES) xvfb openbox x11-apps x11-utils netpbm
+# make screenshot: an X server of its own, a window manager, the grab (xwd,
+# xwininfo, xprop) and its conversion to PNG, all for the window only; the
+# web page in headless Chromium under Selenium, in the tests' font set.
+SCREENSHOT_PACKAGES := $(BUILD_PACKAGES) xvfb openbox x11-apps x11-utils netpbm \
+                       chromium chromium-driver python3-selenium fonts-dejavu-core
 FUZZ_PACKAGES  := $(BUILD_PACKAGES) clang libclang-rt-14-dev
 # Windows, cross-built: the MinGW-w64 compiler, the host's Qt tools (moc, rcc,
 # uic; the host build draws the icon), Ninja and NSIS; its tests run under Wine
@@ -132,10 +134,12 @@ run: build
 demo: build
 	tools/demo $(RELEASE)
 
-# The front page's picture, doc/vfocontrol.png: the program on its own X
-# server against the simulator, its window grabbed.
+# The front page's pictures, against the simulator: doc/vfocontrol.png, the
+# program on its own X server, its window grabbed; doc/web-page.png, the page
+# it serves as a phone shows it, in headless Chromium.
 screenshot: screenshot-deps build
 	tools/screenshot $(RELEASE) doc/vfocontrol.png
+	tools/screenshot-page $(RELEASE) doc/web-page.png
 
 test: test-deps
 	cmake -S . -B $(TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVFO_WERROR=$(WERROR) -DVFO_BUILD_BENCH=ON
