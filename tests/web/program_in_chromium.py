@@ -3,7 +3,11 @@
 --headless --web on the simulated VFO (vfo-sim, on a pty behind COM1), rig
 control and the page on ports picked free at run time, all on loopback.
 
-    program_in_chromium.py VFOCONTROL VFO_SIM EEPROM_IMAGE
+    program_in_chromium.py VFOCONTROL VFO_SIM EEPROM_IMAGE [ADDRESS]
+
+With ADDRESS (not loopback: run it inside tests/web/own-network) the page is
+served there: the printed link carries its key, a request without the key is
+refused and changes nothing, and the printed link works in Chromium.
 
 A page's tap on a digit's upper half, UP and a memory recall reach the VFO as
 the frames the window's controls send; rig control's tuning shows on two open
@@ -16,6 +20,8 @@ import socket
 import subprocess
 import sys
 import tempfile
+import urllib.error
+import urllib.request
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -63,11 +69,13 @@ class RigControl:
         self.connection.close()
 
 
-def start_program(program, home, link, rig_port, web_port):
+def start_program(program, home, link, rig_port, web_port, address):
     settings = os.path.join(home, "config", "ZORVAN_DDS")
     os.makedirs(settings)
     with open(os.path.join(settings, "vfocontrol.conf"), "w") as conf:
         conf.write(f"[Ports]\nCOM1={link}\n\n[RigControl]\nPort={rig_port}\n\n[Settings]\nFixedFrequ3=5420000\n")
+        if address:
+            conf.write(f"\n[Web]\nAddress={address}\n")
     # Nothing of a desktop: only where its settings live (and the sanitizers' options).
     environment = {name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
                    if name in os.environ}
@@ -80,6 +88,7 @@ def start_program(program, home, link, rig_port, web_port):
 
 def main():
     program, simulator, demo_image = sys.argv[1:4]
+    address = sys.argv[4] if len(sys.argv) > 4 else None
     folder = tempfile.TemporaryDirectory(prefix="vfo-web-program-")
     home = os.path.join(folder.name, "home")
     link = os.path.join(folder.name, "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0")
@@ -87,7 +96,7 @@ def main():
     shutil.copyfile(demo_image, image)
     rig_port, web_port = free_port(), free_port()
     vfo = Vfo(simulator, link, image)
-    process, output = start_program(program, home, link, rig_port, web_port)
+    process, output = start_program(program, home, link, rig_port, web_port, address)
     pages = []
     rig = None
     try:
@@ -99,7 +108,19 @@ def main():
             if line.startswith("vfocontrol: web page at "):
                 url = line.split(" at ", 1)[1]
             listening = listening or line == f"vfocontrol: rig control listening on 127.0.0.1:{rig_port}"
-        assert url == f"http://127.0.0.1:{web_port}/", url
+        if address:
+            assert url.startswith(f"http://{address}:{web_port}/?key="), url
+            assert len(url.split("?key=", 1)[1]) > 0, url
+            # Without the key: refused. That it sent nothing shows in the
+            # next frame the VFO gets, the memory read.
+            try:
+                direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+                status = direct.open(f"http://{address}:{web_port}/", timeout=WAIT_S).status
+            except urllib.error.HTTPError as error:
+                status = error.code
+            assert status in (401, 403), f"a page without the key got {status}"
+        else:
+            assert url == f"http://127.0.0.1:{web_port}/", url
         vfo.expect("58")  # the memory read, for the band table
 
         # 14 074 000 Hz on the demo's table: band E, which subtracts from 19.5 MHz.
