@@ -12,20 +12,16 @@ is text and names, never pixels, so no font on the machine matters.
 
 import os
 import queue
-import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-WAIT_S = 30  # generous: shared CI machines are slow at times
+from chromium_page import WAIT_S, browser, readout, wait_readout
 
 
 class Host:
@@ -65,35 +61,6 @@ class Host:
     def close(self):
         self.process.stdin.close()
         self.process.wait(timeout=WAIT_S)
-
-
-def browser(profile):
-    chromium = shutil.which("chromium")
-    driver = shutil.which("chromedriver")
-    if not chromium or not driver:
-        raise AssertionError("chromium and chromedriver must be on PATH (make test-deps installs them)")
-    options = Options()
-    options.binary_location = chromium
-    for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--disable-dev-shm-usage", "--window-size=360,740", f"--user-data-dir={profile}"):
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    page = webdriver.Chrome(service=Service(executable_path=driver), options=options)
-    # A phone's screen, 360 x 740 CSS pixels: headless windows are wider.
-    page.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                         {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
-    return page
-
-
-def readout(page):
-    return page.execute_script("return document.getElementById('readout').textContent")
-
-
-def wait_readout(page, text):
-    WebDriverWait(page, WAIT_S).until(lambda p: readout(p) == text,
-                                      f"read-out never showed {text!r} (last {readout(page)!r})")
 
 
 def main():
