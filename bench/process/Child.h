@@ -111,3 +111,7 @@ struct ThreadSample {
 };
 std::vector<ThreadSample> SampleThreads(pid_t pid);
 long VmRssKib(pid_t pid);
+
+// A loopback port nothing listens on now, for a child to listen on; 0 if none
+// could be had.
+std::uint16_t FreePort();
