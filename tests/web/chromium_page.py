@@ -44,16 +44,20 @@ def wait_readout(page, text):
 class Lines:
     """A program's output, read line by line as it comes, with bounded waits."""
 
-    def __init__(self, stream, name):
+    def __init__(self, stream, name, echo=None):
         import queue
         import threading
         self.name = name
         self.queue = queue.Queue()
         self._empty = queue.Empty
+        self._echo = echo  # a stream each line is copied to as it comes, for a failed run's output
         threading.Thread(target=self._read, args=(stream,), daemon=True).start()
 
     def _read(self, stream):
         for line in stream:
+            if self._echo:
+                self._echo.write(line)
+                self._echo.flush()
             self.queue.put(line.rstrip("\n"))
         self.queue.put(None)
 

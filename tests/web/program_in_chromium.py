@@ -82,8 +82,9 @@ def start_program(program, home, link, rig_port, web_port, address):
     environment.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                        XDG_DATA_HOME=os.path.join(home, "data"))
     process = subprocess.Popen([program, "--headless", "--web", "--web-port", str(web_port)],
-                               stdout=subprocess.PIPE, text=True, bufsize=1, env=environment)
-    return process, Lines(process.stdout, "vfocontrol")
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, bufsize=1,
+                               env=environment)
+    return process, Lines(process.stdout, "vfocontrol"), Lines(process.stderr, "vfocontrol's log", sys.stderr)
 
 
 def main():
@@ -96,7 +97,7 @@ def main():
     shutil.copyfile(demo_image, image)
     rig_port, web_port = free_port(), free_port()
     vfo = Vfo(simulator, link, image)
-    process, output = start_program(program, home, link, rig_port, web_port, address)
+    process, output, log = start_program(program, home, link, rig_port, web_port, address)
     pages = []
     rig = None
     try:
@@ -122,6 +123,8 @@ def main():
         else:
             assert url == f"http://127.0.0.1:{web_port}/", url
         vfo.expect("58")  # the memory read, for the band table
+        # Tuning waits for the reply: until it is decoded rig control's F is refused.
+        log.until("vfocontrol: band table: read from the VFO")
 
         # 14 074 000 Hz on the demo's table: band E, which subtracts from 19.5 MHz.
         rig = RigControl(rig_port)
