@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTcpServer>
@@ -577,6 +578,7 @@ TEST_F(RigControlTest, RigctlcomCarriesTs2000Cat) {
     // 20 m, beyond band "0": band E, then its DDS frequency.
     cat.Write("FA00014074000;");
     EXPECT_EQ(TakeBytes(6), (Bytes{0x5A, 20, 0x55, 0x52, 0xCB, 0x50}));
+    QCoreApplication::processEvents();  // the window hears of it from the event loop
     EXPECT_EQ(ControlText(IDC_BAND), "E");
     EXPECT_EQ(dlg->ReadoutText(), "   14.074.000 Hz ");
     answer.clear();

@@ -106,6 +106,8 @@ TEST_F(HotPlug, TheSameAdapterPluggedBackIsOpenedAndSetUpByItself) {
 
     Pull(first);
     ASSERT_TRUE(WaitForState(LinkState::Gone));
+    // The state changes at once; the loss is told from the event loop.
+    ASSERT_TRUE(WaitUntil([&] { return !messages.texts.isEmpty(); }));
     ASSERT_EQ(messages.texts, QStringList{kMsgConnectionLost});
     EXPECT_TRUE(messages.details.first().contains(QStringLiteral("opens again by itself")))
         << messages.details.first().toStdString();
